@@ -1,0 +1,93 @@
+#include "platform/Application.h"
+
+#include "core/Exceptions.h"
+#include "platform/QtPlatform.h"
+
+#include <QLibraryInfo>
+#include <QRegularExpression>
+#include <QTranslator>
+#include <QWidget>
+
+#include <new>
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      platform_(std::make_unique<TQtPlatform>()),
+      title_(ApplicationTitleFromPath(applicationFilePath()))
+{
+}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize()
+{
+    // The interface is Russian whatever the system's language.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+}
+
+int TApplication::Run()
+{
+    if (mainForm_)
+        mainForm_->show();
+    return exec();
+}
+
+void TApplication::SetPlatform(std::unique_ptr<TPlatform> platform)
+{
+    platform_ = std::move(platform);
+}
+
+void TApplication::ShowException(const Exception& exception)
+{
+    platform_->MessageBox(activeWindow(), ErrorDisplayText(QString::fromUtf8(exception.what())), title_,
+                          MessageBoxFlags::Ok | MessageBoxFlags::IconError);
+}
+
+void TApplication::HandleException(std::exception_ptr exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const Exception& error) {
+        ShowException(error);
+    } catch (const std::bad_alloc&) {
+        ShowException(Exception("Out of memory"));
+    } catch (...) {
+        ShowException(Exception());
+    }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        // The command that raised it stops here; the program goes on.
+        HandleException(std::current_exception());
+        return false;
+    }
+}
+
+TApplication* Application()
+{
+    return static_cast<TApplication*>(QCoreApplication::instance());
+}
+
+QString ApplicationTitleFromPath(const QString& programPath)
+{
+    QString name = programPath.mid(programPath.lastIndexOf(QRegularExpression(QStringLiteral("[/\\\\]"))) + 1);
+    name.truncate(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    if (name.isEmpty())
+        return name;
+    // Program files here are named in lower case where Windows names them
+    // "Marvolt.exe", so the first letter is raised to give the same title.
+    return name.left(1).toUpper() + name.mid(1).toLower();
+}
+
+QString ErrorDisplayText(const QString& message)
+{
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}

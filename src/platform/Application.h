@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QApplication>
+
+#include <exception>
+#include <memory>
+
+class Exception;
+
+// The application object: it owns the platform services, runs the message loop
+// and shows every exception that escapes an event handler.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // Loads the Russian texts of Qt's standard buttons and dialogs.
+    void Initialize();
+
+    // The first window created this way becomes the main form.
+    template <class Form>
+    void CreateForm(Form*& reference)
+    {
+        reference = new Form(nullptr);
+        if (!mainForm_)
+            mainForm_ = reference;
+    }
+
+    // Shows the main form and runs the message loop.
+    int Run();
+
+    TPlatform& Platform() const { return *platform_; }
+    void SetPlatform(std::unique_ptr<TPlatform> platform);
+
+    // Formed from the program file's name; captions the error display.
+    QString Title() const { return title_; }
+
+    // The standard error display.
+    void ShowException(const Exception& exception);
+    // Shows the exception in flight: an Exception with its message, anything else as an empty box.
+    void HandleException(std::exception_ptr exception);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    std::unique_ptr<TPlatform> platform_;
+    QWidget* mainForm_ = nullptr;
+    QString title_;
+};
+
+// The application object of this process.
+TApplication* Application();
+
+// "/usr/bin/marvolt" gives "Marvolt"; "C:\\Bin\\MARVOLT.EXE" gives "Marvolt".
+QString ApplicationTitleFromPath(const QString& programPath);
+
+// The message with a full stop appended when it is not empty and does not end in punctuation.
+QString ErrorDisplayText(const QString& message);

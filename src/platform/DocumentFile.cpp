@@ -1,0 +1,113 @@
+#include "platform/DocumentFile.h"
+
+#include "core/DocumentFormat.h"
+#include "core/Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// Encoding in pieces keeps a second whole copy of a large document out of memory.
+constexpr std::size_t EncodeChunk = 4 << 20;
+
+// Length of the longest prefix of text, at most limit bytes, that ends on a character boundary.
+std::size_t CharacterBoundary(std::string_view text, std::size_t limit)
+{
+    if (limit >= text.size())
+        return text.size();
+    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
+        --limit;
+    return limit;
+}
+
+std::filesystem::path NativePath(const QString& path)
+{
+#ifdef _WIN32
+    return path.toStdWString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
+bool HasOtherHardLinks(const QString& path)
+{
+    std::error_code error;
+    const auto links = std::filesystem::hard_link_count(NativePath(path), error);
+    return !error && links > 1;
+}
+
+std::unique_ptr<QFileDevice> OpenForWriting(const QString& path)
+{
+    // A file with other hard links must keep its identity, so it is written in place.
+    if (HasOtherHardLinks(path)) {
+        auto file = std::make_unique<QFile>(path);
+        if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return nullptr;
+        return file;
+    }
+    auto file = std::make_unique<QSaveFile>(path);
+    // A folder that takes no temporary file is still written, in place.
+    file->setDirectWriteFallback(true);
+    if (!file->open(QIODevice::WriteOnly))
+        return nullptr;
+    return file;
+}
+
+}  // namespace
+
+std::string ReadDocumentFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(path.toStdString());
+    std::string bytes;
+    const qint64 size = file.size();
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        const qint64 read = file.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(read > 0 ? read : 0));
+    }
+    // Devices and pipes report no size: read them to their end.
+    for (char buffer[65536];;) {
+        const qint64 read = file.read(buffer, sizeof buffer);
+        if (read <= 0)
+            break;
+        bytes.append(buffer, static_cast<std::size_t>(read));
+    }
+    return bytes;
+}
+
+void WriteDocumentFile(const QString& path, std::string_view utf8Text)
+{
+    const std::unique_ptr<QFileDevice> file = OpenForWriting(path);
+    if (!file)
+        throw EFCreateError(path.toStdString());
+    while (!utf8Text.empty()) {
+        const std::size_t length = CharacterBoundary(utf8Text, EncodeChunk);
+        const std::string bytes = EncodeDocument(utf8Text.substr(0, length));
+        if (file->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+            throw EWriteError();
+        utf8Text.remove_prefix(length);
+    }
+    if (auto* saveFile = dynamic_cast<QSaveFile*>(file.get())) {
+        if (!saveFile->commit())
+            throw EWriteError();
+    } else if (!file->flush()) {
+        throw EWriteError();
+    }
+}
+
+bool FileIsReadOnly(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    // The owner's write bit plays the part of the read-only attribute, which even
+    // a privileged user sees; a file we may not write is read-only to us as well.
+    return !info.permissions().testFlag(QFileDevice::WriteOwner) || !info.isWritable();
+}

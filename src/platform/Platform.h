@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// Message-box flags and answers as the windows pass and read them.
+namespace MessageBoxFlags {
+constexpr int Ok = 0x00;
+constexpr int OkCancel = 0x01;
+constexpr int YesNoCancel = 0x03;
+constexpr int YesNo = 0x04;
+constexpr int IconError = 0x10;
+constexpr int IconQuestion = 0x20;
+constexpr int IconWarning = 0x30;
+constexpr int IconInformation = 0x40;
+}  // namespace MessageBoxFlags
+
+namespace MessageBoxAnswer {
+constexpr int Ok = 1;
+constexpr int Cancel = 2;
+constexpr int Yes = 6;
+constexpr int No = 7;
+}  // namespace MessageBoxAnswer
+
+// The settings a file dialog is run with; FileName carries the proposal in
+// and the chosen full path out.
+struct TFileDialog {
+    QString FileName;
+    QString DefaultExt;
+    // Pairs of a shown name and a pattern separated by '|'.
+    QString Filter;
+    // Ask before an existing file is chosen (save dialogs).
+    bool OverwritePrompt = false;
+    // Refuse a file that cannot be written (save dialogs).
+    bool NoReadOnlyReturn = false;
+};
+
+// Everything modal or outside the program that the windows reach goes through
+// here, so that tests can script the answers.
+class TPlatform {
+public:
+    virtual ~TPlatform() = default;
+
+    // Returns one of MessageBoxAnswer.
+    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) = 0;
+    // True when the user confirmed a file; its full path is then in dialog.FileName.
+    virtual bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) = 0;
+    virtual bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) = 0;
+    // Ends the process at once with the given status.
+    virtual void Halt(int exitCode) = 0;
+};

@@ -1,0 +1,154 @@
+#include "platform/RichEdit.h"
+
+#include "core/DocumentFormat.h"
+#include "platform/DocumentFile.h"
+
+#include <QAccessibleWidget>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// Decoding in pieces keeps a second whole copy of a large document out of memory.
+constexpr std::size_t DecodeChunk = 4 << 20;
+
+QString Encodable(const QString& text)
+{
+    return QString::fromStdString(ReplaceUnencodable(text.toStdString()));
+}
+
+// QScintilla's own accessible counts the characters from the start of the
+// document on every caret move; a plain one keeps typing fast in large files.
+QAccessibleInterface* PlainAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TRichEdit") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+    return nullptr;
+}
+
+}  // namespace
+
+TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
+{
+    // Installed after QScintilla's factory, so it is asked first.
+    static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
+    Q_UNUSED(accessibleInstalled);
+
+    // A document without style bytes stays near the size of its text.
+    const auto document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
+
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setEolVisibility(false);
+    setWrapMode(WrapNone);
+    setIndentationsUseTabs(true);
+    setTabIndents(false);
+    setBackspaceUnindents(false);
+    setAutoIndent(false);
+    setBraceMatching(NoBraceMatch);
+    setCaretLineVisible(false);
+    setFolding(NoFoldStyle);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1L);
+    // Only the save point matters to us; change notifications for every
+    // insertion would cost a walk over the whole text per keystroke.
+    SendScintilla(SCI_SETMODEVENTMASK, 0L);
+}
+
+void TRichEdit::Clear()
+{
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+}
+
+bool TRichEdit::Modified() const
+{
+    return SendScintilla(SCI_GETMODIFY) != 0;
+}
+
+void TRichEdit::ClearModified()
+{
+    SendScintilla(SCI_SETSAVEPOINT);
+}
+
+void TRichEdit::LoadFromFile(const QString& path)
+{
+    const std::string bytes = ReadDocumentFile(path);
+    // Undo collection off: otherwise the history keeps a second copy of the text.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size()));
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = std::min(bytes.size(), start + DecodeChunk);
+        // A CR LF pair split between two pieces would become two line breaks.
+        if (end < bytes.size() && bytes[end - 1] == '\r')
+            ++end;
+        const std::string text = DecodeDocument(std::string_view(bytes).substr(start, end - start));
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+        start = end;
+    }
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+}
+
+void TRichEdit::SaveToFile(const QString& path) const
+{
+    WriteDocumentFile(path, TextView());
+}
+
+std::string_view TRichEdit::TextView() const
+{
+    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
+    return {text, static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH))};
+}
+
+bool TRichEdit::event(QEvent* event)
+{
+    // The window's menu shortcuts win over the editor's own key bindings.
+    if (event->type() == QEvent::ShortcutOverride)
+        return QAbstractScrollArea::event(event);
+    return QsciScintilla::event(event);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = Encodable(event->text());
+    if (text == event->text()) {
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent encodable(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                        event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(),
+                        static_cast<quint16>(event->count()), event->device());
+    QsciScintilla::keyPressEvent(&encodable);
+    event->setAccepted(encodable.isAccepted());
+}
+
+void TRichEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString commit = Encodable(event->commitString());
+    if (commit == event->commitString()) {
+        QsciScintilla::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent encodable(event->preeditString(), event->attributes());
+    encodable.setCommitString(commit, event->replacementStart(), event->replacementLength());
+    QsciScintilla::inputMethodEvent(&encodable);
+    event->setAccepted(encodable.isAccepted());
+}
+
+QByteArray TRichEdit::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+    return QByteArray::fromStdString(ReplaceUnencodable(std::string_view(text.constData(), text.size())));
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+namespace Ui {
+class TMarvoltMain;
+}
+class QCloseEvent;
+class QShowEvent;
+class TRichEdit;
+
+// The working directory at the creation of the main window.
+extern QString StartDir;
+// The current document's full path; empty for an untitled document.
+extern QString CurrentFileName;
+
+// The main window: the document editor, its menu and every command.
+class TMarvoltMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TMarvoltMain(QWidget* owner);
+    ~TMarvoltMain() override;
+
+    TRichEdit* MainMemo;
+    TFileDialog MainOpenDialog;
+    TFileDialog MainSaveDialog;
+
+public slots:
+    void FileOpenClick();
+    void FileSaveAsClick();
+    void FileSaveClick();
+    void FileCreateClick();
+    void FileExitClick();
+    void FormCloseQuery(QObject* sender, bool& canClose);
+    void PrintParamClick();
+    void FilePrintClick();
+    void EditUndoClick();
+    void EditCutClick();
+    void EditCopyClick();
+    void EditPasteClick();
+    void EditDelClick();
+    void SelectAllClick();
+    void EditDataClick();
+    void EditPerenosClick();
+    void EditFontClick();
+    void FindFindClick();
+    void MainFindDialogFind();
+    void FindNextClick();
+    void HelpHelpClick();
+    void ToolsCalcClick();
+    void HelpAboutClick();
+    void ToolsValueClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void DoFileCreate();
+    void DoFileOpen();
+    void DoFileSaveAs();
+    void DoFileSave();
+    void DoFileExit();
+    void SetCaption(const QString& caption);
+    int AskToSave(const QString& prompt);
+
+    std::unique_ptr<Ui::TMarvoltMain> ui_;
+    bool placed_ = false;
+};
+
+// The one main window; set by the program entry.
+extern TMarvoltMain* MarvoltMain;

@@ -1,0 +1,361 @@
+#include "platform/Application.h"
+#include "platform/QtPlatform.h"
+#include "platform/RichEdit.h"
+#include "support/ScriptedPlatform.h"
+#include "support/QtPrinters.h"
+#include "support/Typing.h"
+#include "ui/MarvoltU.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace MessageBoxAnswer;
+
+const QString Typed = QStringLiteral("Пункт 1\t512,30");
+const QString OldContent = QStringLiteral("старый текст");
+const QString OtherContent = QStringLiteral("другой файл");
+
+QByteArray Cp1251(const QString& text)
+{
+    // Every character used in these tests is in the code page's Cyrillic block or ASCII.
+    QByteArray bytes;
+    for (QChar c : text)
+        bytes.append(c.unicode() >= 0x410 && c.unicode() <= 0x44F ? char(c.unicode() - 0x410 + 0xC0) : char(c.unicode()));
+    return bytes;
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class DocumentCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto scripted = std::make_unique<TScriptedPlatform>();
+        platform = scripted.get();
+        Application()->SetPlatform(std::move(scripted));
+        CurrentFileName.clear();
+        window = std::make_unique<TMarvoltMain>(nullptr);
+        ASSERT_TRUE(dir.isValid());
+        docPath = dir.filePath(QStringLiteral("участок.txt"));
+        otherPath = dir.filePath(QStringLiteral("other.txt"));
+        targetPath = dir.filePath(QStringLiteral("target.txt"));
+        WriteBytes(docPath, Cp1251(OldContent));
+        WriteBytes(otherPath, Cp1251(OtherContent));
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        Application()->SetPlatform(std::make_unique<TQtPlatform>());
+    }
+
+    // Runs a menu command the way the message loop does, errors included.
+    void Run(const char* action)
+    {
+        try {
+            window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
+        } catch (...) {
+            Application()->HandleException(std::current_exception());
+        }
+    }
+
+    void OpenDocument(const QString& path)
+    {
+        platform->dialogAnswers.push_back(path);
+        Run("FileOpen");
+        ASSERT_EQ(CurrentFileName, path);
+    }
+
+    void Type(const QString& text) { TypeText(window->MainMemo, text); }
+
+    QString Text() const { return window->MainMemo->text(); }
+    bool Modified() const { return window->MainMemo->Modified(); }
+
+    TScriptedPlatform* platform = nullptr;
+    std::unique_ptr<TMarvoltMain> window;
+    QTemporaryDir dir;
+    QString docPath, otherPath, targetPath;
+};
+
+TEST_F(DocumentCommandsTest, StartsUntitledEmptyAndClean)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
+    EXPECT_EQ(window->size(), QSize(774, 538));
+    EXPECT_TRUE(Text().isEmpty());
+    EXPECT_FALSE(Modified());
+    EXPECT_TRUE(CurrentFileName.isEmpty());
+    EXPECT_EQ(StartDir, QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+// One row of the document state table: a start state, a command with its
+// answers, and the state it must leave.
+enum class Doc { Untitled, Titled, TitledUnwritable };
+enum class Path { Untitled, Doc, Other, Target, Missing };
+
+struct Row {
+    const char* name;
+    Doc start;
+    bool modified;
+    const char* command;
+    std::vector<int> answers;
+    std::vector<std::optional<Path>> dialogs;
+    // Expected afterwards.
+    bool prompted;
+    bool halted;
+    bool textKept;
+    bool modifiedAfter;
+    Path pathAfter;
+    QByteArray (*docFile)();
+    QByteArray (*targetFile)();
+    const char* error;
+};
+
+QByteArray Old() { return Cp1251(OldContent); }
+QByteArray TypedOverOld() { return Cp1251(Typed + OldContent); }
+QByteArray TypedOnly() { return Cp1251(Typed); }
+QByteArray Missing() { return "<missing>"; }
+
+class DocumentStateTable : public DocumentCommandsTest, public ::testing::WithParamInterface<Row> {
+protected:
+    QString PathOf(Path path) const
+    {
+        switch (path) {
+        case Path::Untitled: return {};
+        case Path::Doc: return docPath;
+        case Path::Other: return otherPath;
+        case Path::Target: return targetPath;
+        case Path::Missing: return dir.filePath(QStringLiteral("нет/файла.txt"));
+        }
+        return {};
+    }
+};
+
+TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
+{
+    const Row& row = GetParam();
+    if (row.start != Doc::Untitled)
+        OpenDocument(docPath);
+    if (row.start == Doc::TitledUnwritable) {
+        // A folder where the file was: it exists, so it is not read-only, yet cannot be written.
+        ASSERT_TRUE(QFile::remove(docPath));
+        ASSERT_TRUE(QDir().mkdir(docPath));
+    }
+    if (row.modified)
+        Type(Typed);
+    const QString textBefore = Text();
+    const QString captionBefore = window->windowTitle();
+    const QString pathBefore = CurrentFileName;
+    platform->boxes.clear();
+    platform->dialogProposals.clear();
+    platform->boxAnswers.assign(row.answers.begin(), row.answers.end());
+    for (const auto& dialog : row.dialogs)
+        platform->dialogAnswers.push_back(dialog ? std::optional<QString>(PathOf(*dialog)) : std::nullopt);
+
+    if (QLatin1String(row.command) == QLatin1String("Close"))
+        window->close();
+    else
+        Run(row.command);
+
+    const bool prompted = !platform->boxes.empty() && platform->boxes.front().flags == 51;
+    EXPECT_EQ(prompted, row.prompted);
+    EXPECT_EQ(platform->boxes.size(), std::size_t(row.prompted) + std::size_t(row.error != nullptr));
+    EXPECT_EQ(!platform->halts.empty(), row.halted);
+    EXPECT_TRUE(platform->dialogAnswers.empty()) << "a scripted dialog was not run";
+    if (row.textKept)
+        EXPECT_EQ(Text(), textBefore);
+    EXPECT_EQ(Modified(), row.modifiedAfter);
+    EXPECT_EQ(CurrentFileName, PathOf(row.pathAfter));
+    if (row.error) {
+        ASSERT_FALSE(platform->boxes.empty());
+        const auto& box = platform->boxes.back();
+        QString expected = QString::fromUtf8(row.error);
+        expected.replace(QStringLiteral("{Doc}"), docPath).replace(QStringLiteral("{Missing}"), PathOf(Path::Missing));
+        EXPECT_EQ(box.text, expected);
+        EXPECT_EQ(box.caption, Application()->Title());
+        EXPECT_EQ(box.flags, 16);
+        EXPECT_EQ(window->windowTitle(), captionBefore);
+    } else if (row.pathAfter == Path::Untitled) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
+    } else if (CurrentFileName != pathBefore) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + CurrentFileName);
+    } else {
+        EXPECT_EQ(window->windowTitle(), captionBefore);
+    }
+    if (row.pathAfter == Path::Other)
+        EXPECT_EQ(Text(), OtherContent);
+    if (row.start != Doc::TitledUnwritable)
+        EXPECT_EQ(ReadBytes(docPath), row.docFile());
+    EXPECT_EQ(ReadBytes(targetPath), row.targetFile());
+}
+
+const std::optional<Path> Cancelled = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, DocumentStateTable,
+    ::testing::Values(
+        // name, start, modified, command, answers, dialogs,
+        //   prompted, halted, textKept, modifiedAfter, pathAfter, doc file, target file, error
+        Row{"NewClean", Doc::Titled, false, "FileCreate", {}, {},
+            false, false, false, false, Path::Untitled, Old, Missing, nullptr},
+        Row{"NewYesSavesThenClears", Doc::Titled, true, "FileCreate", {Yes}, {},
+            true, false, false, false, Path::Untitled, TypedOverOld, Missing, nullptr},
+        Row{"NewYesUntitledSaveAs", Doc::Untitled, true, "FileCreate", {Yes}, {Path::Target},
+            true, false, false, false, Path::Untitled, Old, TypedOnly, nullptr},
+        Row{"NewYesSaveAsCancelledKeepsText", Doc::Untitled, true, "FileCreate", {Yes}, {Cancelled},
+            true, false, true, true, Path::Untitled, Old, Missing, nullptr},
+        Row{"NewYesWriteFailsKeepsText", Doc::TitledUnwritable, true, "FileCreate", {Yes}, {},
+            true, false, true, true, Path::Doc, Old, Missing, "Cannot create file {Doc}."},
+        Row{"NewNoDiscards", Doc::Titled, true, "FileCreate", {No}, {},
+            true, false, false, false, Path::Untitled, Old, Missing, nullptr},
+        Row{"NewCancel", Doc::Titled, true, "FileCreate", {Cancel}, {},
+            true, false, true, true, Path::Doc, Old, Missing, nullptr},
+        Row{"OpenClean", Doc::Titled, false, "FileOpen", {}, {Path::Other},
+            false, false, false, false, Path::Other, Old, Missing, nullptr},
+        Row{"OpenYesSaveAsCancelledStops", Doc::Untitled, true, "FileOpen", {Yes}, {Cancelled},
+            true, false, true, true, Path::Untitled, Old, Missing, nullptr},
+        Row{"OpenYesSavesThenOpens", Doc::Titled, true, "FileOpen", {Yes}, {Path::Other},
+            true, false, false, false, Path::Other, TypedOverOld, Missing, nullptr},
+        Row{"OpenNoDialogCancelled", Doc::Titled, true, "FileOpen", {No}, {Cancelled},
+            true, false, true, true, Path::Doc, Old, Missing, nullptr},
+        Row{"OpenCancel", Doc::Titled, true, "FileOpen", {Cancel}, {},
+            true, false, true, true, Path::Doc, Old, Missing, nullptr},
+        Row{"OpenMissingFileChangesNothing", Doc::Titled, true, "FileOpen", {No}, {Path::Missing},
+            true, false, true, true, Path::Doc, Old, Missing, "Cannot open file {Missing}."},
+        Row{"SaveUntitled", Doc::Untitled, true, "FileSave", {}, {Path::Target},
+            false, false, true, false, Path::Target, Old, TypedOnly, nullptr},
+        Row{"SaveUntitledCancelledStaysModified", Doc::Untitled, true, "FileSave", {}, {Cancelled},
+            false, false, true, true, Path::Untitled, Old, Missing, nullptr},
+        Row{"SaveTitled", Doc::Titled, true, "FileSave", {}, {},
+            false, false, true, false, Path::Doc, TypedOverOld, Missing, nullptr},
+        Row{"SaveTitledWriteFails", Doc::TitledUnwritable, true, "FileSave", {}, {},
+            false, false, true, true, Path::Doc, Old, Missing, "Cannot create file {Doc}."},
+        Row{"SaveAsTitled", Doc::Titled, true, "FileSaveAs", {}, {Path::Target},
+            false, false, true, false, Path::Target, Old, TypedOverOld, nullptr},
+        Row{"SaveAsCancelled", Doc::Titled, true, "FileSaveAs", {}, {Cancelled},
+            false, false, true, true, Path::Doc, Old, Missing, nullptr},
+        Row{"SaveAsMissingFolder", Doc::Titled, true, "FileSaveAs", {}, {Path::Missing},
+            false, false, true, true, Path::Missing, Old, Missing, "Cannot create file {Missing}."},
+        Row{"ExitClean", Doc::Titled, false, "FileExit", {}, {},
+            false, true, true, false, Path::Doc, Old, Missing, nullptr},
+        Row{"ExitYesSaves", Doc::Titled, true, "FileExit", {Yes}, {},
+            true, true, true, false, Path::Doc, TypedOverOld, Missing, nullptr},
+        Row{"ExitYesSaveAsCancelledStays", Doc::Untitled, true, "FileExit", {Yes}, {Cancelled},
+            true, false, true, true, Path::Untitled, Old, Missing, nullptr},
+        Row{"ExitYesWriteFailsStays", Doc::TitledUnwritable, true, "FileExit", {Yes}, {},
+            true, false, true, true, Path::Doc, Old, Missing, "Cannot create file {Doc}."},
+        Row{"ExitNo", Doc::Titled, true, "FileExit", {No}, {},
+            true, true, true, true, Path::Doc, Old, Missing, nullptr},
+        Row{"ExitCancel", Doc::Titled, true, "FileExit", {Cancel}, {},
+            true, false, true, true, Path::Doc, Old, Missing, nullptr},
+        Row{"CloseClean", Doc::Untitled, false, "Close", {}, {},
+            false, true, true, false, Path::Untitled, Old, Missing, nullptr},
+        Row{"CloseYesSaveAs", Doc::Untitled, true, "Close", {Yes}, {Path::Target},
+            true, true, true, false, Path::Target, Old, TypedOnly, nullptr},
+        Row{"CloseCancel", Doc::Titled, true, "Close", {Cancel}, {},
+            true, false, true, true, Path::Doc, Old, Missing, nullptr}),
+    [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+TEST_F(DocumentCommandsTest, PromptsHaveTheirExactTextsAndFlags)
+{
+    Type(Typed);
+    platform->boxAnswers = {Cancel, Cancel, Cancel};
+    Run("FileCreate");
+    Run("FileExit");
+    Run("FileOpen");
+    ASSERT_EQ(platform->boxes.size(), 3u);
+    EXPECT_EQ(platform->boxes[0].text, QStringLiteral("Сохранить изменения в текущем файле"));
+    EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Текст в файле Безымянный был изменён\n Сохранить изменения?"));
+    for (const auto& box : platform->boxes) {
+        EXPECT_EQ(box.caption, QStringLiteral("Марвольт"));
+        EXPECT_EQ(box.flags, 51);
+    }
+}
+
+TEST_F(DocumentCommandsTest, ExitPromptNamesTheDocumentsFullPath)
+{
+    OpenDocument(docPath);
+    Type(Typed);
+    platform->boxAnswers = {Cancel};
+    Run("FileExit");
+    ASSERT_EQ(platform->boxes.size(), 1u);
+    EXPECT_EQ(platform->boxes[0].text, QStringLiteral("Текст в файле ") + docPath + QStringLiteral(" был изменён\n Сохранить изменения?"));
+}
+
+TEST_F(DocumentCommandsTest, SaveAsProposesUntitledNameOrCurrentPath)
+{
+    platform->dialogAnswers = {std::nullopt};
+    Run("FileSaveAs");
+    OpenDocument(docPath);
+    platform->dialogAnswers = {std::nullopt};
+    Run("FileSaveAs");
+    EXPECT_EQ(platform->dialogProposals, (QStringList{QStringLiteral("Безымянный"), QStringLiteral("*.txt"), docPath}));
+}
+
+TEST_F(DocumentCommandsTest, OpenProposesTheLastFileOpened)
+{
+    OpenDocument(docPath);
+    platform->dialogAnswers = {std::nullopt};
+    Run("FileOpen");
+    EXPECT_EQ(platform->dialogProposals.last(), docPath);
+}
+
+TEST_F(DocumentCommandsTest, SaveOfAVanishedFileOffersItsPathAndRecreatesIt)
+{
+    OpenDocument(docPath);
+    Type(Typed);
+    ASSERT_TRUE(QFile::remove(docPath));
+    platform->dialogAnswers = {docPath};
+    Run("FileSave");
+    EXPECT_EQ(platform->dialogProposals.last(), docPath);
+    EXPECT_EQ(ReadBytes(docPath), Cp1251(Typed + OldContent));
+    EXPECT_FALSE(Modified());
+}
+
+TEST_F(DocumentCommandsTest, SaveOfAReadOnlyFileGoesToSaveAs)
+{
+    OpenDocument(docPath);
+    Type(Typed);
+    ASSERT_TRUE(QFile::setPermissions(docPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    platform->dialogAnswers = {targetPath};
+    Run("FileSave");
+    EXPECT_EQ(platform->dialogProposals.last(), docPath);
+    EXPECT_EQ(ReadBytes(docPath), Cp1251(OldContent));
+    EXPECT_EQ(ReadBytes(targetPath), Cp1251(Typed + OldContent));
+    EXPECT_EQ(CurrentFileName, targetPath);
+}
+
+TEST_F(DocumentCommandsTest, RefusedCloseAsksAgainNextTime)
+{
+    Type(Typed);
+    platform->boxAnswers = {Cancel, Cancel};
+    QCloseEvent first;
+    QCoreApplication::sendEvent(window.get(), &first);
+    QCloseEvent second;
+    QCoreApplication::sendEvent(window.get(), &second);
+    EXPECT_FALSE(first.isAccepted());
+    EXPECT_FALSE(second.isAccepted());
+    EXPECT_EQ(platform->boxes.size(), 2u);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(Text(), Typed);
+}
+
+}  // namespace
