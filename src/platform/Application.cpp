@@ -2,6 +2,7 @@
 
 #include "core/Exceptions.h"
 #include "platform/QtPlatform.h"
+#include "platform/RegionalSettings.h"
 
 #include <QLibraryInfo>
 #include <QRegularExpression>
@@ -15,6 +16,8 @@ TApplication::TApplication(int& argc, char** argv)
       platform_(std::make_unique<TQtPlatform>()),
       title_(ApplicationTitleFromPath(applicationFilePath()))
 {
+    // The process ends only through the Exit command, never by the loop running out of windows.
+    setQuitOnLastWindowClosed(false);
 }
 
 TApplication::~TApplication() = default;
@@ -25,6 +28,14 @@ void TApplication::Initialize()
     auto* translator = new QTranslator(this);
     if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+    ReadRegionalSettings();
+}
+
+bool TApplication::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        ReadRegionalSettings();
+    return QApplication::event(event);
 }
 
 int TApplication::Run()

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <vector>
 
 class Exception;
 
@@ -22,13 +23,17 @@ public:
     void Initialize();
 
     // The first window created this way becomes the main form.
+    // Forms are owned by the application object and live until it ends.
     template <class Form>
     void CreateForm(Form*& reference)
     {
         reference = new Form(nullptr);
+        forms_.push_back(std::unique_ptr<QWidget>(reference));
         if (!mainForm_)
             mainForm_ = reference;
     }
+
+    QWidget* MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the message loop.
     int Run();
@@ -46,7 +51,11 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    std::vector<std::unique_ptr<QWidget>> forms_;
     std::unique_ptr<TPlatform> platform_;
     QWidget* mainForm_ = nullptr;
     QString title_;

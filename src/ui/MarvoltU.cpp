@@ -3,6 +3,8 @@
 #include "platform/Application.h"
 #include "platform/DocumentFile.h"
 #include "platform/RichEdit.h"
+#include "ui/MarvoltAboutU.h"
+#include "ui/MarvoltCalcU.h"
 #include "ui_MarvoltU.h"
 
 #include <QCloseEvent>
@@ -193,5 +195,13 @@ void TMarvoltMain::MainFindDialogFind() {}
 void TMarvoltMain::FindNextClick() {}
 void TMarvoltMain::HelpHelpClick() {}
 void TMarvoltMain::ToolsCalcClick() {}
-void TMarvoltMain::HelpAboutClick() {}
-void TMarvoltMain::ToolsValueClick() {}
+
+void TMarvoltMain::HelpAboutClick()
+{
+    Application()->CreateForm(MarvoltAbout);
+}
+
+void TMarvoltMain::ToolsValueClick()
+{
+    Application()->CreateForm(MarvoltCalc);
+}

@@ -1,0 +1,24 @@
+#include "ui/MarvoltAboutU.h"
+
+#include "ui/DialogWindow.h"
+#include "ui_MarvoltAboutU.h"
+
+TMarvoltAbout* MarvoltAbout = nullptr;
+
+TMarvoltAbout::TMarvoltAbout(QWidget* owner) : QWidget(owner), ui_(std::make_unique<Ui::TMarvoltAbout>())
+{
+    ui_->setupUi(this);
+    StaticText1 = ui_->StaticText1;
+    Image1 = ui_->Image1;
+    Memo1 = ui_->Memo1;
+    BitBtn1 = ui_->BitBtn1;
+    ShowAsDialogWindow(this);
+}
+
+TMarvoltAbout::~TMarvoltAbout() = default;
+
+// Closing only hides the window; it stays until the program ends.
+void TMarvoltAbout::BitBtn1Click()
+{
+    close();
+}

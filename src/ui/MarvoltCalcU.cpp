@@ -1,0 +1,90 @@
+#include "ui/MarvoltCalcU.h"
+
+#include "core/AngleConversions.h"
+#include "ui/AngleEdit.h"
+#include "ui/DialogWindow.h"
+#include "ui_MarvoltCalcU.h"
+
+QString AngleDegrees = QStringLiteral("0");
+QString AngleDms = QStringLiteral("0");
+QString AngleRadians = QStringLiteral("0");
+QString AnglePi = QStringLiteral("0");
+TMarvoltCalc* MarvoltCalc = nullptr;
+
+namespace {
+
+using Conversion = std::string (*)(const std::string&);
+
+// For each unit that can be checked, how the four stored texts follow from the
+// typed one; nullptr stores it as typed.
+constexpr Conversion Commits[4][4] = {
+    {nullptr, DegToDms, DegToRad, DegToPi},
+    {DmsToDeg, nullptr, DmsToRad, DmsToPi},
+    {RadToDeg, RadToDms, nullptr, RadToPi},
+    {PiToDeg, PiToDms, PiToRad, nullptr},
+};
+
+QString* const StoredTexts[4] = {&AngleDegrees, &AngleDms, &AngleRadians, &AnglePi};
+
+}  // namespace
+
+TMarvoltCalc::TMarvoltCalc(QWidget* owner) : QWidget(owner), ui_(std::make_unique<Ui::TMarvoltCalc>())
+{
+    ui_->setupUi(this);
+    RadioButton1 = ui_->RadioButton1;
+    RadioButton2 = ui_->RadioButton2;
+    RadioButton3 = ui_->RadioButton3;
+    RadioButton4 = ui_->RadioButton4;
+    Angle = ui_->Angle;
+
+    // Only the checked unit is a tab stop, so Tab leaves the field for it.
+    for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
+        button->setFocusPolicy(button->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        connect(button, &QRadioButton::toggled, button,
+                [button](bool checked) { button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+    }
+    SetPixelFont(this, QStringLiteral("Times New Roman"), 13);
+    ShowAsDialogWindow(this);
+}
+
+TMarvoltCalc::~TMarvoltCalc() = default;
+
+// Each stored text is assigned before the next conversion runs, so a failing
+// conversion leaves the texts before it updated and the rest as they were.
+void TMarvoltCalc::AngleChange()
+{
+    const QRadioButton* const buttons[4] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    const QString typed = Angle->text();
+    for (int unit = 0; unit < 4; ++unit) {
+        if (!buttons[unit]->isChecked())
+            continue;
+        for (int target = 0; target < 4; ++target) {
+            const Conversion conversion = Commits[unit][target];
+            *StoredTexts[target] = conversion ? QString::fromStdString(conversion(typed.toStdString())) : typed;
+        }
+    }
+}
+
+void TMarvoltCalc::RadioButton1Click(bool checked)
+{
+    if (checked)
+        Angle->setText(AngleDegrees);
+}
+
+void TMarvoltCalc::RadioButton2Click(bool checked)
+{
+    if (checked)
+        Angle->setText(AngleDms);
+}
+
+void TMarvoltCalc::RadioButton3Click(bool checked)
+{
+    if (checked)
+        Angle->setText(AngleRadians);
+}
+
+void TMarvoltCalc::RadioButton4Click(bool checked)
+{
+    if (checked)
+        Angle->setText(AnglePi);
+}
