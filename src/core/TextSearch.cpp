@@ -1,0 +1,328 @@
+#include "core/TextSearch.h"
+
+#include "core/Cp1251.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace {
+
+// Every letter of the code page lies below U+0800, so its UTF-8 form is one or two bytes.
+constexpr char32_t kTwoByteLimit = 0x800;
+
+constexpr bool InCodePage(char32_t c)
+{
+    return UnicodeToCp1251(c) >= 0;
+}
+
+constexpr bool IsLatinOrCyrillicLetter(char32_t c)
+{
+    return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= 0x0400 && c <= 0x045F) || c == 0x0490 ||
+        c == 0x0491;
+}
+
+// Unicode's lower case for the blocks the code page takes its letters from.
+constexpr char32_t UnicodeLower(char32_t c)
+{
+    if (c >= U'A' && c <= U'Z')
+        return c + 0x20;
+    if (c >= 0x0400 && c <= 0x040F)
+        return c + 0x50;
+    if (c >= 0x0410 && c <= 0x042F)
+        return c + 0x20;
+    if (c == 0x0490)
+        return 0x0491;
+    return c;
+}
+
+// Only pairs the code page holds fold, so a character from outside it never meets a partner.
+constexpr char32_t Fold(char32_t c)
+{
+    return InCodePage(c) && InCodePage(UnicodeLower(c)) ? UnicodeLower(c) : c;
+}
+
+constexpr bool IsWordCharacter(char32_t c)
+{
+    return (InCodePage(c) && IsLatinOrCyrillicLetter(c)) || (c >= U'0' && c <= U'9') || c == U'_';
+}
+
+constexpr unsigned char LeadByte(char32_t c)
+{
+    return static_cast<unsigned char>(0xC0 | (c >> 6));
+}
+
+constexpr unsigned char ContinuationByte(char32_t c)
+{
+    return static_cast<unsigned char>(0x80 | (c & 0x3F));
+}
+
+struct CharacterTables {
+    std::array<char16_t, kTwoByteLimit> folded{};
+    // The other character with the same fold, or the character itself.
+    std::array<char16_t, kTwoByteLimit> partner{};
+    std::array<bool, kTwoByteLimit> word{};
+};
+
+constexpr CharacterTables BuildCharacterTables()
+{
+    CharacterTables tables;
+    for (char32_t c = 0; c < kTwoByteLimit; ++c) {
+        tables.folded[c] = static_cast<char16_t>(Fold(c));
+        tables.partner[c] = static_cast<char16_t>(c);
+        tables.word[c] = IsWordCharacter(c);
+    }
+    for (char32_t c = 0; c < kTwoByteLimit; ++c) {
+        if (Fold(c) != c) {
+            tables.partner[c] = static_cast<char16_t>(Fold(c));
+            tables.partner[Fold(c)] = static_cast<char16_t>(c);
+        }
+    }
+    return tables;
+}
+
+inline constexpr CharacterTables kTables = BuildCharacterTables();
+
+// The word rule names letters and the case rule names letters with a partner: the same set.
+constexpr bool EveryLetterHasAPartner()
+{
+    for (int byte = 0; byte < 256; ++byte) {
+        const char32_t c = Cp1251ToUnicode(static_cast<unsigned char>(byte));
+        if (IsLatinOrCyrillicLetter(c) && kTables.partner[c] == c)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryLetterHasAPartner());
+
+// The scan compares each anchor byte with one bit ignored, which is exact only if the two
+// cases of every letter differ in a single bit of each UTF-8 byte.
+constexpr bool PartnersDifferInOneBitPerByte()
+{
+    for (char32_t c = 0x80; c < kTwoByteLimit; ++c) {
+        const char32_t other = kTables.partner[c];
+        if (std::popcount(static_cast<unsigned>(LeadByte(c) ^ LeadByte(other))) > 1 ||
+            std::popcount(static_cast<unsigned>(ContinuationByte(c) ^ ContinuationByte(other))) > 1)
+            return false;
+    }
+    for (char32_t c = 0; c < 0x80; ++c) {
+        if (std::popcount(static_cast<unsigned>(c ^ kTables.partner[c])) > 1)
+            return false;
+    }
+    return true;
+}
+static_assert(PartnersDifferInOneBitPerByte());
+
+bool IsContinuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+bool IsTwoByteLead(unsigned char b)
+{
+    return b >= 0xC2 && b <= 0xDF;
+}
+
+unsigned char ByteAt(std::string_view s, std::size_t i)
+{
+    return static_cast<unsigned char>(s[i]);
+}
+
+char32_t TwoByteCharacter(unsigned char lead, unsigned char continuation)
+{
+    return static_cast<char32_t>(((lead & 0x1F) << 6) | (continuation & 0x3F));
+}
+
+bool StartsTwoByteCharacter(std::string_view s, std::size_t i)
+{
+    return IsTwoByteLead(ByteAt(s, i)) && i + 1 < s.size() && IsContinuation(ByteAt(s, i + 1));
+}
+
+bool EndsTwoByteCharacter(std::string_view s, std::size_t i)
+{
+    return IsContinuation(ByteAt(s, i)) && i > 0 && IsTwoByteLead(ByteAt(s, i - 1));
+}
+
+// Folding byte by byte keeps every offset, as both cases of a letter have the same UTF-8 length.
+// Only characters wholly inside s fold, so an occurrence and what are folded alike.
+unsigned char FoldedByte(std::string_view s, std::size_t i)
+{
+    const unsigned char b = ByteAt(s, i);
+    if (b < 0x80)
+        return static_cast<unsigned char>(kTables.folded[b]);
+    if (StartsTwoByteCharacter(s, i))
+        return LeadByte(kTables.folded[TwoByteCharacter(b, ByteAt(s, i + 1))]);
+    if (EndsTwoByteCharacter(s, i))
+        return ContinuationByte(kTables.folded[TwoByteCharacter(ByteAt(s, i - 1), b)]);
+    return b;
+}
+
+bool IsWordCharacterBefore(std::string_view text, std::size_t position)
+{
+    if (position == 0)
+        return false;
+    const unsigned char b = ByteAt(text, position - 1);
+    if (b < 0x80)
+        return kTables.word[b];
+    return EndsTwoByteCharacter(text, position - 1) &&
+        kTables.word[TwoByteCharacter(ByteAt(text, position - 2), b)];
+}
+
+bool IsWordCharacterAt(std::string_view text, std::size_t position)
+{
+    if (position == text.size())
+        return false;
+    const unsigned char b = ByteAt(text, position);
+    if (b < 0x80)
+        return kTables.word[b];
+    return StartsTwoByteCharacter(text, position) && kTables.word[TwoByteCharacter(b, ByteAt(text, position + 1))];
+}
+
+// A byte of what that every occurrence must show at its offset: the text's byte b qualifies
+// when (b | ignored) == value, ignored being the bit in which the two cases differ.
+struct Anchor {
+    std::size_t offset = 0;
+    unsigned char value = 0;
+    unsigned char ignored = 0;
+};
+
+Anchor AnchorAt(std::string_view folded, std::size_t offset, bool matchCase)
+{
+    const unsigned char b = ByteAt(folded, offset);
+    unsigned char ignored = 0;
+    if (!matchCase) {
+        if (b < 0x80) {
+            ignored = static_cast<unsigned char>(b ^ kTables.partner[b]);
+        } else if (StartsTwoByteCharacter(folded, offset)) {
+            const char32_t c = TwoByteCharacter(b, ByteAt(folded, offset + 1));
+            ignored = LeadByte(c) ^ LeadByte(kTables.partner[c]);
+        } else if (EndsTwoByteCharacter(folded, offset)) {
+            const char32_t c = TwoByteCharacter(ByteAt(folded, offset - 1), b);
+            ignored = ContinuationByte(c) ^ ContinuationByte(kTables.partner[c]);
+        }
+    }
+    return {offset, static_cast<unsigned char>(b | ignored), ignored};
+}
+
+// A rough guess at how often a byte turns up in survey texts: lead bytes of Cyrillic letters
+// are everywhere, digits and separators make up the coordinates.
+int Commonness(unsigned char b)
+{
+    if (b == 0xD0 || b == 0xD1)
+        return 2;
+    if ((b >= '0' && b <= '9') || (b < 0x80 && !kTables.word[b]))
+        return 1;
+    return 0;
+}
+
+// Two anchors on the rarest bytes filter out nearly every position before any comparison.
+std::array<Anchor, 2> ChooseAnchors(std::string_view folded, bool matchCase)
+{
+    std::size_t last = folded.size() - 1;
+    for (std::size_t i = folded.size(); i-- > 0;) {
+        if (Commonness(ByteAt(folded, i)) < Commonness(ByteAt(folded, last)))
+            last = i;
+    }
+    std::size_t first = last == 0 ? folded.size() - 1 : 0;
+    for (std::size_t i = 0; i < folded.size(); ++i) {
+        if (i != last && Commonness(ByteAt(folded, i)) < Commonness(ByteAt(folded, first)))
+            first = i;
+    }
+    if (first > last)
+        std::swap(first, last);
+    return {AnchorAt(folded, first, matchCase), AnchorAt(folded, last, matchCase)};
+}
+
+constexpr std::uint64_t kEveryByte = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::uint64_t LoadWord(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The high bit of every zero byte is set; a byte above a zero byte may be flagged too, which
+// only costs a comparison that fails.
+std::uint64_t ZeroBytes(std::uint64_t word)
+{
+    return (word - kEveryByte) & ~word & kHighBits;
+}
+
+std::uint64_t AnchorHits(const char* p, const Anchor& anchor)
+{
+    return ZeroBytes((LoadWord(p + anchor.offset) | kEveryByte * anchor.ignored) ^ (kEveryByte * anchor.value));
+}
+
+// What is looked for: folded unless matchCase, when it is what itself.
+class Occurrence {
+public:
+    Occurrence(std::string_view text, std::string_view folded, bool wholeWord, bool matchCase)
+        : text_(text), folded_(folded), wholeWord_(wholeWord), matchCase_(matchCase)
+    {
+    }
+
+    bool At(std::size_t position) const
+    {
+        return Matches(position) &&
+            (!wholeWord_ ||
+             (!IsWordCharacterBefore(text_, position) && !IsWordCharacterAt(text_, position + folded_.size())));
+    }
+
+private:
+    bool Matches(std::size_t position) const
+    {
+        const std::string_view candidate = text_.substr(position, folded_.size());
+        if (matchCase_)
+            return candidate == folded_;
+        for (std::size_t i = 0; i < candidate.size(); ++i) {
+            if (FoldedByte(candidate, i) != ByteAt(folded_, i))
+                return false;
+        }
+        return true;
+    }
+
+    std::string_view text_;
+    std::string_view folded_;
+    bool wholeWord_;
+    bool matchCase_;
+};
+
+} // namespace
+
+std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string_view what, bool wholeWord, bool matchCase)
+{
+    if (what.empty() || what.size() > text.size() || start > text.size() - what.size())
+        return -1;
+    std::string folded(what);
+    if (!matchCase) {
+        for (std::size_t i = 0; i < what.size(); ++i)
+            folded[i] = static_cast<char>(FoldedByte(what, i));
+    }
+    const auto [first, second] = ChooseAnchors(folded, matchCase);
+    const Occurrence occurrence(text, folded, wholeWord, matchCase);
+    const std::size_t lastStart = text.size() - what.size();
+
+    // Eight positions at a time while both anchor words lie inside the text.
+    std::size_t position = start;
+    for (; position + second.offset + sizeof(std::uint64_t) <= text.size(); position += sizeof(std::uint64_t)) {
+        std::uint64_t hits = AnchorHits(text.data() + position, first) & AnchorHits(text.data() + position, second);
+        while (hits != 0) {
+            const std::size_t candidate = position + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+            if (candidate > lastStart)
+                return -1;
+            if (occurrence.At(candidate))
+                return static_cast<std::ptrdiff_t>(candidate);
+            hits &= hits - 1;
+        }
+    }
+    for (; position <= lastStart; ++position) {
+        if (occurrence.At(position))
+            return static_cast<std::ptrdiff_t>(position);
+    }
+    return -1;
+}
