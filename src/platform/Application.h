@@ -33,7 +33,6 @@ public:
             mainForm_ = reference;
     }
 
-    QWidget* MainForm() const { return mainForm_; }
 
     // Shows the main form and runs the message loop.
     int Run();

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QColor>
+#include <QDate>
+#include <QFont>
 #include <QString>
+#include <QTime>
 
 class QWidget;
+class QsciPrinter;
 
 // Message-box flags and answers as the windows pass and read them.
 namespace MessageBoxFlags {
@@ -36,6 +41,12 @@ struct TFileDialog {
     bool NoReadOnlyReturn = false;
 };
 
+// The font dialog's own font and colour; they carry the proposal in and the choice out.
+struct TFontDialog {
+    QFont Font;
+    QColor Color;
+};
+
 // Everything modal or outside the program that the windows reach goes through
 // here, so that tests can script the answers.
 class TPlatform {
@@ -47,6 +58,22 @@ public:
     // True when the user confirmed a file; its full path is then in dialog.FileName.
     virtual bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) = 0;
     virtual bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) = 0;
+    // True when the user left the dialog with OK; the choice is then in dialog.
+    virtual bool RunFontDialog(QWidget* owner, TFontDialog& dialog) = 0;
+    // The system's printer setup, on the process's printer.
+    virtual void RunPrinterSetup(QWidget* owner) = 0;
+    // The process's printer: the default printer until printer setup chose
+    // another. Throws when the system has no default printer.
+    virtual QsciPrinter& Printer() = 0;
+
+    // Asks the desktop to open the file with its program.
+    virtual void OpenFile(const QString& path) = 0;
+    // Starts a program without waiting for it; a result above 32 means it started.
+    virtual int StartProgram(const QString& program) = 0;
+
+    virtual QTime CurrentTime() = 0;
+    virtual QDate CurrentDate() = 0;
+
     // Ends the process at once with the given status.
     virtual void Halt(int exitCode) = 0;
 };

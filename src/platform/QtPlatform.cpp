@@ -2,10 +2,23 @@
 
 #include "platform/DocumentFile.h"
 
+#include "core/Exceptions.h"
+
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <cstdlib>
@@ -84,7 +97,31 @@ bool RunFileDialog(QWidget* owner, TFileDialog& dialog, QFileDialog::AcceptMode 
     }
 }
 
+// The sixteen colours a font can take, as the system's font dialog offers them.
+const std::pair<const char*, QRgb> FontColours[] = {
+    {"Черный", 0x000000},      {"Бордовый", 0x800000},  {"Зеленый", 0x008000},     {"Оливковый", 0x808000},
+    {"Темно-синий", 0x000080}, {"Фиолетовый", 0x800080}, {"Сине-зеленый", 0x008080}, {"Серый", 0x808080},
+    {"Серебристый", 0xC0C0C0}, {"Красный", 0xFF0000},   {"Ярко-зеленый", 0x00FF00}, {"Желтый", 0xFFFF00},
+    {"Синий", 0x0000FF},       {"Лиловый", 0xFF00FF},   {"Голубой", 0x00FFFF},      {"Белый", 0xFFFFFF},
+};
+
 }  // namespace
+
+QString ProgramFor(const QString& program)
+{
+#ifdef Q_OS_WIN
+    return program;
+#else
+    if (program.compare(QLatin1String("calc.exe"), Qt::CaseInsensitive) != 0)
+        return program;
+    for (const char* calculator : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(calculator));
+        if (!found.isEmpty())
+            return found;
+    }
+    return program;
+#endif
+}
 
 QStringList NameFiltersFromFilter(const QString& filter)
 {
@@ -125,6 +162,79 @@ bool TQtPlatform::RunOpenDialog(QWidget* owner, TFileDialog& dialog)
 bool TQtPlatform::RunSaveDialog(QWidget* owner, TFileDialog& dialog)
 {
     return RunFileDialog(owner, dialog, QFileDialog::AcceptSave);
+}
+
+// Qt's font dialog offers no colour, so it is framed with a colour choice of our own.
+bool TQtPlatform::RunFontDialog(QWidget* owner, TFontDialog& dialog)
+{
+    QDialog frame(owner);
+    frame.setWindowTitle(QStringLiteral("Шрифт"));
+    auto* fonts = new QFontDialog(&frame);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    fonts->setCurrentFont(dialog.Font);
+    auto* colours = new QComboBox(&frame);
+    for (const auto& [name, rgb] : FontColours) {
+        QPixmap swatch(16, 16);
+        swatch.fill(QColor(rgb));
+        colours->addItem(QIcon(swatch), QString::fromUtf8(name), QColor(rgb));
+    }
+    const int current = colours->findData(dialog.Color);
+    colours->setCurrentIndex(current < 0 ? 0 : current);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &frame);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &frame, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &frame, &QDialog::reject);
+    auto* colourRow = new QFormLayout;
+    colourRow->addRow(QStringLiteral("Цвет:"), colours);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->addWidget(fonts);
+    layout->addLayout(colourRow);
+    layout->addWidget(buttons);
+    if (frame.exec() != QDialog::Accepted)
+        return false;
+    dialog.Font = fonts->currentFont();
+    dialog.Color = colours->currentData().value<QColor>();
+    return true;
+}
+
+void TQtPlatform::RunPrinterSetup(QWidget* owner)
+{
+    QPrintDialog dialog(&Printer(), owner);
+    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
+    dialog.exec();
+}
+
+QsciPrinter& TQtPlatform::Printer()
+{
+    if (!printer_) {
+        if (QPrinterInfo::defaultPrinter().isNull())
+            throw Exception("There is no default printer currently selected");
+        printer_ = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
+    }
+    return *printer_;
+}
+
+void TQtPlatform::OpenFile(const QString& path)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+int TQtPlatform::StartProgram(const QString& program)
+{
+    // The codes a Windows program start gives: above 32 started, 2 not found.
+    constexpr int Started = 33;
+    constexpr int NotFound = 2;
+    return QProcess::startDetached(ProgramFor(program), {}) ? Started : NotFound;
+}
+
+QTime TQtPlatform::CurrentTime()
+{
+    return QTime::currentTime();
+}
+
+QDate TQtPlatform::CurrentDate()
+{
+    return QDate::currentDate();
 }
 
 void TQtPlatform::Halt(int exitCode)

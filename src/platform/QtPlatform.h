@@ -2,14 +2,32 @@
 
 #include "platform/Platform.h"
 
+#include <Qsci/qsciprinter.h>
+
+#include <memory>
+
 // The real platform: Qt's message boxes and file dialogs, the process exit.
 class TQtPlatform : public TPlatform {
 public:
     int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) override;
     bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) override;
+    bool RunFontDialog(QWidget* owner, TFontDialog& dialog) override;
+    void RunPrinterSetup(QWidget* owner) override;
+    QsciPrinter& Printer() override;
+    void OpenFile(const QString& path) override;
+    int StartProgram(const QString& program) override;
+    QTime CurrentTime() override;
+    QDate CurrentDate() override;
     void Halt(int exitCode) override;
+
+private:
+    std::unique_ptr<QsciPrinter> printer_;
 };
+
+// The program that stands in for a Windows program name on this system, or
+// the name itself.
+QString ProgramFor(const QString& program);
 
 // "Name (*.txt)|*.txt|All (*.*)|*.*" as Qt's name filters.
 QStringList NameFiltersFromFilter(const QString& filter);

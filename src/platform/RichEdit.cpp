@@ -3,6 +3,8 @@
 #include "core/DocumentFormat.h"
 #include "platform/DocumentFile.h"
 
+#include <Qsci/qsciprinter.h>
+
 #include <QAccessibleWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -66,17 +68,18 @@ void TRichEdit::Clear()
 {
     SendScintilla(SCI_CLEARALL);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETSAVEPOINT);
+    ClearModified();
 }
 
 bool TRichEdit::Modified() const
 {
-    return SendScintilla(SCI_GETMODIFY) != 0;
+    return changedOutsideUndo_ || SendScintilla(SCI_GETMODIFY) != 0;
 }
 
 void TRichEdit::ClearModified()
 {
     SendScintilla(SCI_SETSAVEPOINT);
+    changedOutsideUndo_ = false;
 }
 
 void TRichEdit::LoadFromFile(const QString& path)
@@ -89,7 +92,7 @@ void TRichEdit::LoadFromFile(const QString& path)
     for (std::size_t start = 0; start < bytes.size();) {
         std::size_t end = std::min(bytes.size(), start + DecodeChunk);
         // A CR LF pair split between two pieces would become two line breaks.
-        if (end < bytes.size() && bytes[end - 1] == '\r')
+        if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n')
             ++end;
         const std::string text = DecodeDocument(std::string_view(bytes).substr(start, end - start));
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
@@ -97,7 +100,7 @@ void TRichEdit::LoadFromFile(const QString& path)
     }
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETSAVEPOINT);
+    ClearModified();
     SendScintilla(SCI_GOTOPOS, 0L);
 }
 
@@ -110,6 +113,89 @@ std::string_view TRichEdit::TextView() const
 {
     const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
     return {text, static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH))};
+}
+
+void TRichEdit::Undo()
+{
+    undo();
+}
+
+void TRichEdit::CutToClipboard()
+{
+    cut();
+}
+
+void TRichEdit::CopyToClipboard()
+{
+    copy();
+}
+
+void TRichEdit::PasteFromClipboard()
+{
+    paste();
+}
+
+void TRichEdit::ClearSelection()
+{
+    removeSelectedText();
+}
+
+void TRichEdit::SelectAll()
+{
+    selectAll(true);
+}
+
+void TRichEdit::AppendLine(const QString& line)
+{
+    const std::string_view text = TextView();
+    const bool onEmptyLine = text.empty() || text.back() == '\n' || text.back() == '\r';
+    const QByteArray piece = (onEmptyLine ? line + QStringLiteral("\r\n") : QStringLiteral("\r\n") + line).toUtf8();
+    // Outside the undo history: the line stays even when the user undoes.
+    // Earlier undo steps all lie before the end, so they stay valid.
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    changedOutsideUndo_ = true;
+    SendScintilla(SCI_DOCUMENTEND);
+}
+
+bool TRichEdit::WordWrap() const
+{
+    return wrapMode() != WrapNone;
+}
+
+void TRichEdit::SetWordWrap(bool on)
+{
+    setWrapMode(on ? WrapWord : WrapNone);
+}
+
+void TRichEdit::SetTextFont(const QFont& font, const QColor& colour)
+{
+    setFont(font);
+    // Without a lexer every character has the default style, set by setFont.
+    SendScintilla(SCI_STYLESETFORE, static_cast<unsigned long>(STYLE_DEFAULT), colour);
+    SendScintilla(SCI_STYLECLEARALL);
+}
+
+std::size_t TRichEdit::SelectionEnd() const
+{
+    return static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+}
+
+void TRichEdit::Select(std::size_t start, std::size_t length)
+{
+    SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(start + length));
+}
+
+void TRichEdit::Print(const QString& title, QsciPrinter& printer)
+{
+    printer.setDocName(title);
+    // No margins of our own: the printer's unprintable edge is the only one.
+    printer.setFullPage(false);
+    printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
+    printer.setWrapMode(WrapWord);
+    printer.setMagnification(0);
+    printer.printRange(this);
 }
 
 bool TRichEdit::event(QEvent* event)

@@ -2,7 +2,10 @@
 
 #include <Qsci/qsciscintilla.h>
 
+class QColor;
+class QFont;
 class QString;
+class QsciPrinter;
 
 // The document editor: plain text only, its text in UTF-8 with CR LF line
 // breaks, holding only characters that a Windows-1251 document can store.
@@ -26,9 +29,42 @@ public:
     // The whole text as UTF-8, without a copy; valid until the next edit.
     std::string_view TextView() const;
 
+    void Undo();
+    void CutToClipboard();
+    void CopyToClipboard();
+    void PasteFromClipboard();
+    // Deletes the selection; nothing happens when nothing is selected.
+    void ClearSelection();
+    void SelectAll();
+
+    // Adds the text as a new last line: after a line break when the last line
+    // holds text, followed by one when it does not. Drops the selection, puts
+    // the caret at the end, and cannot be undone; the document counts as changed.
+    void AppendLine(const QString& line);
+
+    bool WordWrap() const;
+    void SetWordWrap(bool on);
+
+    // The font and colour of the whole text.
+    void SetTextFont(const QFont& font, const QColor& colour);
+
+    // Selection as editor positions: the end of the selection whichever way it
+    // was made, and selecting a range with the caret at its end, in view.
+    std::size_t SelectionEnd() const;
+    void Select(std::size_t start, std::size_t length);
+
+    // The whole text on the printer as one job with that title, in the
+    // editor's font over the full printable area.
+    void Print(const QString& title, QsciPrinter& printer);
+
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+
+private:
+    // Set by changes made outside the undo history, which the editor's own
+    // save point cannot see.
+    bool changedOutsideUndo_ = false;
 };

@@ -1,6 +1,6 @@
 #include "ui/DialogWindow.h"
 
-#include "platform/Application.h"
+#include "ui/MarvoltU.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -9,12 +9,12 @@ void ShowAsDialogWindow(QWidget* window)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(window->size());
-    const QWidget* mainForm = Application()->MainForm();
-    const QRect area = mainForm ? mainForm->frameGeometry() : window->screen()->geometry();
-    QRect frame(QPoint(), window->size());
+    window->show();
+    // Placed once shown, when the frame around it is known.
+    const QRect area = MarvoltMain ? MarvoltMain->frameGeometry() : window->screen()->geometry();
+    QRect frame = window->frameGeometry();
     frame.moveCenter(area.center());
     window->move(std::max(frame.left(), 0), std::max(frame.top(), 0));
-    window->show();
 }
 
 void SetPixelFont(QWidget* widget, const QString& family, int pixels, bool bold)

@@ -1,14 +1,18 @@
 #include "ui/MarvoltU.h"
 
+#include "core/TextSearch.h"
 #include "platform/Application.h"
 #include "platform/DocumentFile.h"
+#include "platform/RegionalSettings.h"
 #include "platform/RichEdit.h"
+#include "ui/FindDialog.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltCalcU.h"
 #include "ui_MarvoltU.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 
 QString StartDir;
@@ -26,6 +30,15 @@ const QString ExitPromptStart = QStringLiteral("Текст в файле ");
 const QString ExitPromptEnd = QStringLiteral(" был изменён\n Сохранить изменения?");
 const QString DocumentFilter = QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*");
 const QString DocumentExt = QStringLiteral("txt");
+const QString PrintTitle = QStringLiteral("Марвольт - Печать");
+const QString HelpFileName = QStringLiteral("ReadMe.html");
+const QString HelpMissing = QStringLiteral("Файл помощи 'ReadMe.html' не найден!");
+const QString CalculatorProgram = QStringLiteral("calc.exe");
+const QString CalculatorFailed = QStringLiteral("Невозможно запустить калькулятор Windows!");
+
+constexpr int ErrorBoxFlags = MessageBoxFlags::Ok | MessageBoxFlags::IconError;
+// A program start result of 32 or less is a failure.
+constexpr int StartFailedAtMost = 32;
 
 constexpr int SavePromptFlags = MessageBoxFlags::YesNoCancel | MessageBoxFlags::IconWarning;
 
@@ -42,6 +55,9 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     MainMemo = ui_->MainMemo;
     MainOpenDialog = {QStringLiteral("*.txt"), DocumentExt, DocumentFilter, false, false};
     MainSaveDialog = {QString(), DocumentExt, DocumentFilter, true, true};
+    MainFindDialog = new TFindDialog(this);
+    connect(MainFindDialog, &TFindDialog::Find, this, &TMarvoltMain::MainFindDialogFind);
+    MainFontDialog = {MainMemo->font(), QColor(Qt::black)};
 
     StartDir = QDir::toNativeSeparators(QDir::currentPath());
     SetCaption(windowTitle() + QStringLiteral(" - ") + UntitledName);
@@ -179,22 +195,93 @@ void TMarvoltMain::showEvent(QShowEvent* event)
     move(frame.topLeft());
 }
 
-void TMarvoltMain::PrintParamClick() {}
-void TMarvoltMain::FilePrintClick() {}
-void TMarvoltMain::EditUndoClick() {}
-void TMarvoltMain::EditCutClick() {}
-void TMarvoltMain::EditCopyClick() {}
-void TMarvoltMain::EditPasteClick() {}
-void TMarvoltMain::EditDelClick() {}
-void TMarvoltMain::SelectAllClick() {}
-void TMarvoltMain::EditDataClick() {}
-void TMarvoltMain::EditPerenosClick() {}
-void TMarvoltMain::EditFontClick() {}
-void TMarvoltMain::FindFindClick() {}
-void TMarvoltMain::MainFindDialogFind() {}
-void TMarvoltMain::FindNextClick() {}
-void TMarvoltMain::HelpHelpClick() {}
-void TMarvoltMain::ToolsCalcClick() {}
+void TMarvoltMain::PrintParamClick()
+{
+    Platform().RunPrinterSetup(this);
+}
+
+void TMarvoltMain::FilePrintClick()
+{
+    MainMemo->Print(PrintTitle, Platform().Printer());
+}
+
+void TMarvoltMain::EditUndoClick() { MainMemo->Undo(); }
+void TMarvoltMain::EditCutClick() { MainMemo->CutToClipboard(); }
+void TMarvoltMain::EditCopyClick() { MainMemo->CopyToClipboard(); }
+void TMarvoltMain::EditPasteClick() { MainMemo->PasteFromClipboard(); }
+void TMarvoltMain::EditDelClick() { MainMemo->ClearSelection(); }
+void TMarvoltMain::SelectAllClick() { MainMemo->SelectAll(); }
+
+// Two clock readings, time first.
+void TMarvoltMain::EditDataClick()
+{
+    const QString time = FormatLongTime(Platform().CurrentTime());
+    const QString date = FormatShortDate(Platform().CurrentDate());
+    MainMemo->AppendLine(time + u' ' + date);
+}
+
+void TMarvoltMain::EditPerenosClick()
+{
+    MainMemo->SetWordWrap(!MainMemo->WordWrap());
+}
+
+void TMarvoltMain::EditFontClick()
+{
+    if (Platform().RunFontDialog(this, MainFontDialog))
+        MainMemo->SetTextFont(MainFontDialog.Font, MainFontDialog.Color);
+}
+
+void TMarvoltMain::FindFindClick()
+{
+    MainFindDialog->Execute();
+}
+
+void TMarvoltMain::MainFindDialogFind()
+{
+    if (MainFindDialog->FindText().isEmpty()) {
+        MainFindDialog->Execute();
+        return;
+    }
+    DoFindNext();
+}
+
+void TMarvoltMain::FindNextClick()
+{
+    DoFindNext();
+}
+
+// Forward from the end of the selection to the end of the text; no wrap-around.
+void TMarvoltMain::DoFindNext()
+{
+    const QString findText = MainFindDialog->FindText();
+    const QByteArray what = findText.toUtf8();
+    const std::ptrdiff_t found = FindForward(MainMemo->TextView(), MainMemo->SelectionEnd(),
+                                             std::string_view(what.constData(), what.size()),
+                                             MainFindDialog->WholeWord(), MainFindDialog->MatchCase());
+    if (found < 0) {
+        Platform().MessageBox(nullptr, QStringLiteral("Текст '") + findText + QStringLiteral("' не найден"),
+                              Application()->Title(), MessageBoxFlags::Ok);
+        return;
+    }
+    activateWindow();
+    MainMemo->setFocus();
+    MainMemo->Select(static_cast<std::size_t>(found), static_cast<std::size_t>(what.size()));
+}
+
+void TMarvoltMain::HelpHelpClick()
+{
+    // The desktop is always asked first; the message follows only for a missing file.
+    const QString path = QDir::toNativeSeparators(QDir(StartDir).filePath(HelpFileName));
+    Platform().OpenFile(path);
+    if (!QFileInfo(path).isFile())
+        Platform().MessageBox(this, HelpMissing, ProductTitle, ErrorBoxFlags);
+}
+
+void TMarvoltMain::ToolsCalcClick()
+{
+    if (Platform().StartProgram(CalculatorProgram) <= StartFailedAtMost)
+        Platform().MessageBox(this, CalculatorFailed, ProductTitle, ErrorBoxFlags);
+}
 
 void TMarvoltMain::HelpAboutClick()
 {

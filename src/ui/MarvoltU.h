@@ -11,6 +11,7 @@ class TMarvoltMain;
 }
 class QCloseEvent;
 class QShowEvent;
+class TFindDialog;
 class TRichEdit;
 
 // The working directory at the creation of the main window.
@@ -29,6 +30,8 @@ public:
     TRichEdit* MainMemo;
     TFileDialog MainOpenDialog;
     TFileDialog MainSaveDialog;
+    TFindDialog* MainFindDialog;
+    TFontDialog MainFontDialog;
 
 public slots:
     void FileOpenClick();
@@ -66,6 +69,7 @@ private:
     void DoFileSaveAs();
     void DoFileSave();
     void DoFileExit();
+    void DoFindNext();
     void SetCaption(const QString& caption);
     int AskToSave(const QString& prompt);
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/Exceptions.h"
 #include "platform/Platform.h"
+
+#include <Qsci/qsciprinter.h>
 
 #include <QStringList>
 
@@ -23,6 +26,20 @@ public:
     // Answers for the file dialogs, in order: a path confirms, nullopt cancels.
     std::deque<std::optional<QString>> dialogAnswers;
 
+    // Answers for the font dialog, in order: a choice confirms, nullopt cancels.
+    std::deque<std::optional<TFontDialog>> fontAnswers;
+    // The font each font dialog was opened with.
+    std::vector<TFontDialog> fontProposals;
+    // Where printing goes; no printer when empty.
+    QString pdfPath;
+    int printerSetups = 0;
+    // What StartProgram answers.
+    int startResult = 33;
+    QTime time{9, 5, 7};
+    QDate date{2003, 4, 11};
+
+    // Message boxes, opened files and started programs, in the order they happened.
+    QStringList events;
     std::vector<Box> boxes;
     // The file name each dialog was run with.
     QStringList dialogProposals;
@@ -31,6 +48,7 @@ public:
     int MessageBox(QWidget*, const QString& text, const QString& caption, int flags) override
     {
         boxes.push_back({text, caption, flags});
+        events << QStringLiteral("box ") + text;
         if (boxAnswers.empty())
             return MessageBoxAnswer::Ok;
         const int answer = boxAnswers.front();
@@ -41,7 +59,60 @@ public:
     bool RunOpenDialog(QWidget*, TFileDialog& dialog) override { return RunDialog(dialog); }
     bool RunSaveDialog(QWidget*, TFileDialog& dialog) override { return RunDialog(dialog); }
 
+    bool RunFontDialog(QWidget*, TFontDialog& dialog) override
+    {
+        fontProposals.push_back(dialog);
+        if (fontAnswers.empty())
+            throw std::logic_error("a font dialog ran that the test did not expect");
+        const std::optional<TFontDialog> answer = fontAnswers.front();
+        fontAnswers.pop_front();
+        if (!answer)
+            return false;
+        dialog = *answer;
+        return true;
+    }
+
+    void RunPrinterSetup(QWidget*) override
+    {
+        Printer();
+        ++printerSetups;
+    }
+
+    QsciPrinter& Printer() override
+    {
+        if (pdfPath.isEmpty())
+            throw Exception("There is no default printer currently selected");
+        if (!printer) {
+            printer = std::make_unique<QsciPrinter>();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(pdfPath);
+        }
+        return *printer;
+    }
+
+    void OpenFile(const QString& path) override { events << QStringLiteral("open ") + path; }
+
+    int StartProgram(const QString& program) override
+    {
+        events << QStringLiteral("start ") + program;
+        return startResult;
+    }
+
+    QTime CurrentTime() override
+    {
+        events << QStringLiteral("time");
+        return time;
+    }
+
+    QDate CurrentDate() override
+    {
+        events << QStringLiteral("date");
+        return date;
+    }
+
     void Halt(int exitCode) override { halts.push_back(exitCode); }
+
+    std::unique_ptr<QsciPrinter> printer;
 
 private:
     bool RunDialog(TFileDialog& dialog)

@@ -16,6 +16,9 @@ namespace {
 
 class AboutWindowTest : public ::testing::Test {
 protected:
+    void SetUp() override { MarvoltMain = &main; }
+    void TearDown() override { MarvoltMain = nullptr; }
+
     TMarvoltAbout* Open()
     {
         main.findChild<QAction*>(QStringLiteral("HelpAbout"))->trigger();
@@ -54,6 +57,7 @@ TEST_F(AboutWindowTest, OkHidesOnlyItsOwnWindowAndEscapeHidesNothing)
     TMarvoltAbout* second = Open();
     ASSERT_NE(first, second);
     EXPECT_EQ(first->pos(), second->pos());
+    EXPECT_EQ(first->frameGeometry().center(), main.frameGeometry().center());
 
     QTest::keyClick(second, Qt::Key_Escape);
     EXPECT_TRUE(second->isVisible());

@@ -1,19 +1,9 @@
-#include "platform/Application.h"
-#include "platform/QtPlatform.h"
-#include "platform/RichEdit.h"
-#include "support/ScriptedPlatform.h"
-#include "support/QtPrinters.h"
-#include "support/Typing.h"
-#include "ui/MarvoltU.h"
+#include "support/MainWindowFixture.h"
 
-#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -45,37 +35,17 @@ void WriteBytes(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
-class DocumentCommandsTest : public ::testing::Test {
+class DocumentCommandsTest : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        auto scripted = std::make_unique<TScriptedPlatform>();
-        platform = scripted.get();
-        Application()->SetPlatform(std::move(scripted));
-        CurrentFileName.clear();
-        window = std::make_unique<TMarvoltMain>(nullptr);
+        MainWindowFixture::SetUp();
         ASSERT_TRUE(dir.isValid());
         docPath = dir.filePath(QStringLiteral("участок.txt"));
         otherPath = dir.filePath(QStringLiteral("other.txt"));
         targetPath = dir.filePath(QStringLiteral("target.txt"));
         WriteBytes(docPath, Cp1251(OldContent));
         WriteBytes(otherPath, Cp1251(OtherContent));
-    }
-
-    void TearDown() override
-    {
-        window.reset();
-        Application()->SetPlatform(std::make_unique<TQtPlatform>());
-    }
-
-    // Runs a menu command the way the message loop does, errors included.
-    void Run(const char* action)
-    {
-        try {
-            window->findChild<QAction*>(QString::fromLatin1(action))->trigger();
-        } catch (...) {
-            Application()->HandleException(std::current_exception());
-        }
     }
 
     void OpenDocument(const QString& path)
@@ -85,13 +55,6 @@ protected:
         ASSERT_EQ(CurrentFileName, path);
     }
 
-    void Type(const QString& text) { TypeText(window->MainMemo, text); }
-
-    QString Text() const { return window->MainMemo->text(); }
-    bool Modified() const { return window->MainMemo->Modified(); }
-
-    TScriptedPlatform* platform = nullptr;
-    std::unique_ptr<TMarvoltMain> window;
     QTemporaryDir dir;
     QString docPath, otherPath, targetPath;
 };

@@ -1,19 +1,9 @@
-#include "platform/Application.h"
-#include "platform/QtPlatform.h"
-#include "platform/RichEdit.h"
-#include "support/QtPrinters.h"
-#include "support/ScriptedPlatform.h"
-#include "support/Typing.h"
-#include "ui/MarvoltU.h"
+#include "support/MainWindowFixture.h"
 
-#include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,32 +45,7 @@ const MenuItem Menu[] = {
     {"HelpMenu", "HelpAbout", "Про программу", ""},
 };
 
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto scripted = std::make_unique<TScriptedPlatform>();
-        platform = scripted.get();
-        Application()->SetPlatform(std::move(scripted));
-        window = std::make_unique<TMarvoltMain>(nullptr);
-    }
-    void TearDown() override
-    {
-        window.reset();
-        Application()->SetPlatform(std::make_unique<TQtPlatform>());
-    }
-
-    void ShowActive()
-    {
-        window->show();
-        QApplication::setActiveWindow(window.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        window->MainMemo->setFocus();
-    }
-
-    TScriptedPlatform* platform = nullptr;
-    std::unique_ptr<TMarvoltMain> window;
-};
+using MainWindowTest = MainWindowFixture;
 
 TEST_F(MainWindowTest, MenuBarHoldsTheFiveMenusInOrder)
 {
@@ -150,7 +115,7 @@ TEST_F(MainWindowTest, MenuShortcutsWinOverTheEditorsKeys)
         if (!*item.shortcut || QLatin1String(item.menu) == QLatin1String("FileMenu"))
             continue;
         SCOPED_TRACE(item.name);
-        QAction* action = window->findChild<QAction*>(QString::fromLatin1(item.name));
+        QAction* action = Action(item.name);
         QSignalSpy triggered(action, &QAction::triggered);
         const QKeyCombination key = QKeySequence(QString::fromLatin1(item.shortcut))[0];
         QTest::keyClick(window->MainMemo, key.key(), key.keyboardModifiers());
@@ -161,7 +126,7 @@ TEST_F(MainWindowTest, MenuShortcutsWinOverTheEditorsKeys)
 TEST_F(MainWindowTest, FileShortcutsRunTheirCommandsFromTheEditor)
 {
     ShowActive();
-    TypeText(window->MainMemo, QStringLiteral("пункт"));
+    Type(QStringLiteral("пункт"));
     platform->dialogAnswers = {std::nullopt, std::nullopt};
     platform->boxAnswers = {MessageBoxAnswer::No, MessageBoxAnswer::Cancel};
     QTest::keyClick(window->MainMemo, Qt::Key_S, Qt::ControlModifier);

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/Application.h"
+#include "platform/QtPlatform.h"
+#include "platform/RichEdit.h"
+#include "support/QtPrinters.h"
+#include "support/ScriptedPlatform.h"
+#include "support/Typing.h"
+#include "ui/MarvoltU.h"
+
+#include <QAction>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// A fresh main window whose dialogs and message boxes answer from a script.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto scripted = std::make_unique<TScriptedPlatform>();
+        platform = scripted.get();
+        Application()->SetPlatform(std::move(scripted));
+        CurrentFileName.clear();
+        window = std::make_unique<TMarvoltMain>(nullptr);
+        MarvoltMain = window.get();
+    }
+
+    void TearDown() override
+    {
+        MarvoltMain = nullptr;
+        window.reset();
+        Application()->SetPlatform(std::make_unique<TQtPlatform>());
+    }
+
+    QAction* Action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+
+    // Runs a menu command the way the message loop does, errors included.
+    void Run(const char* action)
+    {
+        try {
+            Action(action)->trigger();
+        } catch (...) {
+            Application()->HandleException(std::current_exception());
+        }
+    }
+
+    void ShowActive()
+    {
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        window->MainMemo->setFocus();
+    }
+
+    void Type(const QString& text) { TypeText(window->MainMemo, text); }
+    QString Text() const { return window->MainMemo->text(); }
+    bool Modified() const { return window->MainMemo->Modified(); }
+
+    TScriptedPlatform* platform = nullptr;
+    std::unique_ptr<TMarvoltMain> window;
+};

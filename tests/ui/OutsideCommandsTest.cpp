@@ -1,0 +1,129 @@
+#include "support/MainWindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+class OutsideCommandsTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        ASSERT_TRUE(dir.isValid());
+        platform->pdfPath = dir.filePath(QStringLiteral("printed.pdf"));
+    }
+
+    QByteArray Printed() const
+    {
+        QFile pdf(platform->pdfPath);
+        return pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+    }
+
+    static int PageCount(const QByteArray& pdf)
+    {
+        static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+        return static_cast<int>(QString::fromLatin1(pdf).count(page));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(OutsideCommandsTest, PrintsOneJobOfAsManyPagesAsTheTextNeeds)
+{
+    QStringList lines;
+    for (int line = 1; line <= 400; ++line)
+        lines << QStringLiteral("Пункт %1\t512,30\t348,10").arg(line);
+    const std::pair<QString, int> documents[] = {
+        {QString(), 1},
+        {QStringLiteral("Пункт 1\t512,30\t348,10"), 1},
+    };
+    for (const auto& [text, pages] : documents) {
+        window->MainMemo->setText(text);
+        Run("FilePrint");
+        EXPECT_EQ(PageCount(Printed()), pages) << text.size() << " characters";
+    }
+
+    window->MainMemo->setText(lines.join(QStringLiteral("\r\n")));
+    window->MainMemo->setSelection(0, 0, 0, 3);
+    Run("FilePrint");
+    // A 12-point line is at least 4.2 mm high, so an A4 page holds fewer than 71 of them.
+    EXPECT_GE(PageCount(Printed()), 6);
+    EXPECT_TRUE(platform->boxes.empty());
+}
+
+TEST_F(OutsideCommandsTest, PrintJobCarriesItsTitle)
+{
+    window->MainMemo->setText(QStringLiteral("abc"));
+    Run("FilePrint");
+    // PDF text strings hold the title in UTF-16, big-endian, after a byte-order mark.
+    QByteArray title = QByteArray("\xFE\xFF");
+    for (QChar c : QStringLiteral("Марвольт - Печать"))
+        title.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    const QByteArray pdf = Printed();
+    EXPECT_TRUE(pdf.contains("/Title <" + title.toHex().toUpper() + ">") || pdf.contains(title))
+        << "no title in the document information";
+}
+
+TEST_F(OutsideCommandsTest, WithoutAPrinterPrintingAndSetupReportTheError)
+{
+    platform->pdfPath.clear();
+    window->MainMemo->setText(QStringLiteral("abc"));
+    Type(QStringLiteral("x"));
+    Run("FilePrint");
+    Run("PrintParam");
+    ASSERT_EQ(platform->boxes.size(), 2u);
+    for (const auto& box : platform->boxes) {
+        EXPECT_EQ(box.text, QStringLiteral("There is no default printer currently selected."));
+        EXPECT_EQ(box.flags, 16);
+    }
+    EXPECT_TRUE(Modified());
+}
+
+TEST_F(OutsideCommandsTest, HelpOpensTheFileFirstAndReportsItMissing)
+{
+    const QString saved = StartDir;
+    StartDir = dir.path();
+    const QString help = QDir::toNativeSeparators(dir.filePath(QStringLiteral("ReadMe.html")));
+    const QString missing = QStringLiteral("box Файл помощи 'ReadMe.html' не найден!");
+
+    Run("HelpHelp");
+    EXPECT_EQ(platform->events, (QStringList{"open " + help, missing}));
+
+    ASSERT_TRUE(QDir().mkdir(help));
+    platform->events.clear();
+    Run("HelpHelp");
+    EXPECT_EQ(platform->events, (QStringList{"open " + help, missing})) << "a folder is not the help file";
+
+    ASSERT_TRUE(QDir().rmdir(help));
+    QFile file(help);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    platform->events.clear();
+    Run("HelpHelp");
+    EXPECT_EQ(platform->events, (QStringList{"open " + help}));
+    EXPECT_EQ(platform->boxes.front().caption, QStringLiteral("Марвольт"));
+    EXPECT_EQ(platform->boxes.front().flags, 16);
+    StartDir = saved;
+}
+
+TEST_F(OutsideCommandsTest, CalculatorFailsAtOrBelow32)
+{
+    const QString failed = QStringLiteral("box Невозможно запустить калькулятор Windows!");
+    const std::pair<int, QStringList> results[] = {
+        {33, {"start calc.exe"}},
+        {32, {"start calc.exe", failed}},
+        {2, {"start calc.exe", failed}},
+        {0, {"start calc.exe", failed}},
+    };
+    for (const auto& [result, events] : results) {
+        platform->events.clear();
+        platform->startResult = result;
+        Run("ToolsCalc");
+        EXPECT_EQ(platform->events, events) << result;
+    }
+}
+
+}  // namespace
