@@ -6,7 +6,9 @@
 #include <Qsci/qsciprinter.h>
 
 #include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
+#include <QMenu>
 #include <QKeyEvent>
 
 #include <cstdint>
@@ -196,6 +198,30 @@ void TRichEdit::Print(const QString& title, QsciPrinter& printer)
     printer.setWrapMode(WrapWord);
     printer.setMagnification(0);
     printer.printRange(this);
+}
+
+// QScintilla ships no Russian translation of its own menu.
+QMenu* TRichEdit::CreateContextMenu()
+{
+    auto* menu = new QMenu(this);
+    const bool selected = hasSelectedText();
+    menu->addAction(QStringLiteral("&Отменить"), this, &TRichEdit::Undo)->setEnabled(isUndoAvailable());
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("&Вырезать"), this, &TRichEdit::CutToClipboard)->setEnabled(selected);
+    menu->addAction(QStringLiteral("&Копировать"), this, &TRichEdit::CopyToClipboard)->setEnabled(selected);
+    menu->addAction(QStringLiteral("В&ставить"), this, &TRichEdit::PasteFromClipboard)
+        ->setEnabled(SendScintilla(SCI_CANPASTE) != 0);
+    menu->addAction(QStringLiteral("&Удалить"), this, &TRichEdit::ClearSelection)->setEnabled(selected);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Выделить &всё"), this, &TRichEdit::SelectAll);
+    return menu;
+}
+
+void TRichEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 bool TRichEdit::event(QEvent* event)

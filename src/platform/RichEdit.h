@@ -3,6 +3,7 @@
 #include <Qsci/qsciscintilla.h>
 
 class QColor;
+class QMenu;
 class QFont;
 class QString;
 class QsciPrinter;
@@ -57,8 +58,12 @@ public:
     // editor's font over the full printable area.
     void Print(const QString& title, QsciPrinter& printer);
 
+    // The editor's own context menu, in Russian.
+    QMenu* CreateContextMenu();
+
 protected:
     bool event(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;

@@ -3,6 +3,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 
 namespace {
 
@@ -152,6 +153,26 @@ TEST_F(EditingCommandsTest, ClipboardCommandsActOnTheSelection)
     Run("EditUndo");
     EXPECT_EQ(Text(), QStringLiteral("пунктпункт 12"));
     EXPECT_TRUE(Modified());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditingCommandsTest, ContextMenuIsRussianAndActsOnTheSelection)
+{
+    Load(QStringLiteral("пункт 12"));
+    window->MainMemo->setSelection(0, 0, 0, 5);
+    std::unique_ptr<QMenu> menu(window->MainMemo->CreateContextMenu());
+    QStringList captions;
+    for (QAction* action : menu->actions())
+        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(captions, (QStringList{"&Отменить", "-", "&Вырезать", "&Копировать", "В&ставить", "&Удалить", "-",
+                                     "Выделить &всё"}));
+    EXPECT_FALSE(menu->actions()[0]->isEnabled()) << "nothing to undo after a load";
+    menu->actions()[2]->trigger();
+    EXPECT_EQ(Text(), QStringLiteral(" 12"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("пункт"));
 }
 
 }  // namespace
