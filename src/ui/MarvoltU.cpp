@@ -23,7 +23,6 @@ namespace {
 
 const QString ProductTitle = QStringLiteral("Марвольт");
 const QString UntitledName = QStringLiteral("Безымянный");
-const QString UntitledCaption = QStringLiteral("Марвольт - Безымянный");
 const QString CaptionStart = QStringLiteral("Марвольт - ");
 const QString SavePrompt = QStringLiteral("Сохранить изменения в текущем файле");
 const QString ExitPromptStart = QStringLiteral("Текст в файле ");
@@ -75,38 +74,35 @@ int TMarvoltMain::AskToSave(const QString& prompt)
     return Platform().MessageBox(this, prompt, ProductTitle, SavePromptFlags);
 }
 
-// A prompt answered Yes goes on only when the text really reached its file:
-// a cancelled dialog must not let the document be discarded unsaved.
+// Asks whether to save a modified document. False when the command must stop:
+// on Cancel, and when Yes ended without the text reaching its file, so that a
+// cancelled dialog never lets the document be discarded unsaved.
+bool TMarvoltMain::SaveOrDiscardChanges()
+{
+    if (!MainMemo->Modified())
+        return true;
+    const int answer = AskToSave(SavePrompt);
+    if (answer == MessageBoxAnswer::Cancel)
+        return false;
+    if (answer == MessageBoxAnswer::Yes)
+        DoFileSave();
+    return answer != MessageBoxAnswer::Yes || !MainMemo->Modified();
+}
+
 void TMarvoltMain::DoFileCreate()
 {
-    if (MainMemo->Modified()) {
-        const int answer = AskToSave(SavePrompt);
-        if (answer == MessageBoxAnswer::Cancel)
-            return;
-        if (answer == MessageBoxAnswer::Yes) {
-            DoFileSave();
-            if (MainMemo->Modified())
-                return;
-        }
-    }
+    if (!SaveOrDiscardChanges())
+        return;
     MainMemo->Clear();
-    SetCaption(UntitledCaption);
+    SetCaption(CaptionStart + UntitledName);
     CurrentFileName.clear();
     MainMemo->ClearModified();
 }
 
 void TMarvoltMain::DoFileOpen()
 {
-    if (MainMemo->Modified()) {
-        const int answer = AskToSave(SavePrompt);
-        if (answer == MessageBoxAnswer::Cancel)
-            return;
-        if (answer == MessageBoxAnswer::Yes) {
-            DoFileSave();
-            if (MainMemo->Modified())
-                return;
-        }
-    }
+    if (!SaveOrDiscardChanges())
+        return;
     if (!Platform().RunOpenDialog(this, MainOpenDialog))
         return;
     // Read before anything changes, so a file that cannot be opened leaves the

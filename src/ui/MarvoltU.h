@@ -72,6 +72,7 @@ private:
     void DoFindNext();
     void SetCaption(const QString& caption);
     int AskToSave(const QString& prompt);
+    bool SaveOrDiscardChanges();
 
     std::unique_ptr<Ui::TMarvoltMain> ui_;
     bool placed_ = false;
