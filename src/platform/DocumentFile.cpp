@@ -94,12 +94,12 @@ void WriteDocumentFile(const QString& path, std::string_view utf8Text)
             throw EWriteError();
         utf8Text.remove_prefix(length);
     }
-    if (auto* saveFile = dynamic_cast<QSaveFile*>(file.get())) {
-        if (!saveFile->commit())
-            throw EWriteError();
-    } else if (!file->flush()) {
+    // QSaveFile::commit ignores a failure of its own final flush and would put
+    // a short file in place of the old one, so the buffer is flushed first.
+    if (!file->flush())
         throw EWriteError();
-    }
+    if (auto* saveFile = dynamic_cast<QSaveFile*>(file.get()); saveFile && !saveFile->commit())
+        throw EWriteError();
 }
 
 bool FileIsReadOnly(const QString& path)

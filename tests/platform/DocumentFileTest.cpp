@@ -1,0 +1,522 @@
+#include "core/Exceptions.h"
+#include "platform/DocumentFile.h"
+#include "platform/RichEdit.h"
+#include "support/QtPrinters.h"
+#include "support/Typing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/fsuid.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using namespace std::string_literals;
+
+// Where loading and saving cut a document into pieces.
+constexpr std::size_t Piece = 4 << 20;
+
+std::string ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().toStdString();
+}
+
+void WriteBytes(const QString& path, std::string_view bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
+}
+
+// The message of the exception of the expected type that the action throws.
+template <class Error>
+std::string MessageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "<nothing thrown>";
+}
+
+struct stat StatOf(const QString& path, bool followLinks = true)
+{
+    struct stat info {};
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_EQ(followLinks ? ::stat(name.constData(), &info) : ::lstat(name.constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+class DocumentFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    TRichEdit editor;
+};
+
+// Typed as the user types it, and handed over as the editor holds it.
+const QString TypedDocument = QStringLiteral("Съёмка №12\tX=6012345,678\nЁлка, ёж; Latin line\n\nКонец");
+const std::string DocumentText = "Съёмка №12\tX=6012345,678\r\nЁлка, ёж; Latin line\r\n\r\nКонец";
+const std::string DocumentBytes =
+    "\xD1\xFA\xB8\xEC\xEA\xE0 \xB9" "12\tX=6012345,678\r\n"
+    "\xA8\xEB\xEA\xE0, \xB8\xE6; Latin line\r\n"
+    "\r\n"
+    "\xCA\xEE\xED\xE5\xF6";
+
+TEST_F(DocumentFileTest, SavedTextIsExactlyItsWindows1251BytesWithCrLf)
+{
+    TypeText(&editor, TypedDocument);
+    ASSERT_EQ(editor.TextView(), DocumentText);
+    editor.SaveToFile(Path(QStringLiteral("typed.txt")));
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("typed.txt"))), DocumentBytes);
+
+    WriteDocumentFile(Path(QStringLiteral("direct.txt")), DocumentText);
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("direct.txt"))), DocumentBytes);
+}
+
+TEST_F(DocumentFileTest, CharactersAcrossTheWritePiecesStayWhole)
+{
+    // The odd offset puts a two-byte letter across every piece boundary.
+    const std::size_t letters = Piece;
+    std::string text = "a";
+    for (std::size_t i = 0; i < letters; ++i)
+        text += "ж";
+    WriteDocumentFile(Path(QStringLiteral("large.txt")), text);
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("large.txt"))), "a" + std::string(letters, '\xE6'));
+}
+
+std::string AllByteValues()
+{
+    std::string bytes;
+    for (int byte = 0; byte < 256; ++byte)
+        bytes.push_back(static_cast<char>(byte));
+    return bytes;
+}
+
+TEST_F(DocumentFileTest, EveryByteValueSurvivesLoadAndSave)
+{
+    WriteBytes(Path(QStringLiteral("bytes.bin")), AllByteValues());
+    editor.LoadFromFile(Path(QStringLiteral("bytes.bin")));
+    editor.SaveToFile(Path(QStringLiteral("saved.bin")));
+
+    std::string expected;
+    for (const char byte : AllByteValues())
+        expected += byte == '\n' || byte == '\r' ? "\r\n"s : std::string(1, byte);
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.bin"))), expected);
+}
+
+TEST_F(DocumentFileTest, EveryLineBreakLoadsAsCrLf)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {"LF only", "\xEE\xE4\xE8\xED\n\xE4\xE2\xE0\n", "один\r\nдва\r\n"},
+        {"CR only", "\xEE\xE4\xE8\xED\r\xE4\xE2\xE0\r", "один\r\nдва\r\n"},
+        {"CR LF", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd"},
+        {"CR CR LF is two breaks", "a\r\r\nb", "a\r\n\r\nb"},
+        {"LF CR is two breaks", "a\n\rb", "a\r\n\r\nb"},
+        {"breaks only", "\n\r\n\r", "\r\n\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(QStringLiteral("lines.txt")), c.bytes);
+        editor.LoadFromFile(Path(QStringLiteral("lines.txt")));
+        EXPECT_EQ(editor.TextView(), c.text);
+    }
+}
+
+TEST_F(DocumentFileTest, LineBreaksAcrossTheLoadPiecesCountOnce)
+{
+    // Each tail starts on the last byte of the first piece.
+    const struct {
+        std::string tail;
+        std::string text;
+    } cases[] = {
+        {"\r\nz", "\r\nz"},
+        {"\r\r\nz", "\r\n\r\nz"},
+        {"\r\rz", "\r\n\r\nz"},
+        {"\n\r\nz", "\r\n\r\nz"},
+        {"\rz", "\r\nz"},
+    };
+    // Short lines ending in a letter keep the editor's layout cheap.
+    std::string head, headText;
+    while (head.size() + 16 < Piece) {
+        head += "0123456789abcde\n";
+        headText += "0123456789abcde\r\n";
+    }
+    const std::string rest(Piece - 1 - head.size(), 'x');
+    head += rest;
+    headText += rest;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.tail));
+        WriteBytes(Path(QStringLiteral("large.txt")), head + c.tail);
+        editor.LoadFromFile(Path(QStringLiteral("large.txt")));
+        const std::string_view text = editor.TextView();
+        ASSERT_EQ(text.substr(0, headText.size()), headText);
+        EXPECT_EQ(text.substr(headText.size()), c.text);
+    }
+}
+
+TEST_F(DocumentFileTest, LoadingLeavesTheDocumentCleanWithNothingToUndo)
+{
+    WriteBytes(Path(QStringLiteral("doc.txt")), DocumentBytes);
+    TypeText(&editor, QStringLiteral("набранный текст"));
+    ASSERT_TRUE(editor.Modified());
+
+    editor.LoadFromFile(Path(QStringLiteral("doc.txt")));
+    EXPECT_EQ(editor.TextView(), DocumentText);
+    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.isUndoAvailable());
+
+    editor.undo();
+    EXPECT_EQ(editor.TextView(), DocumentText);
+    EXPECT_FALSE(editor.Modified());
+}
+
+TEST_F(DocumentFileTest, AnEmptyFileLoadsAsAnEmptyCleanDocument)
+{
+    WriteBytes(Path(QStringLiteral("empty.txt")), "");
+    TypeText(&editor, QStringLiteral("набранный текст"));
+    editor.LoadFromFile(Path(QStringLiteral("empty.txt")));
+    EXPECT_EQ(editor.TextView(), "");
+    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.isUndoAvailable());
+}
+
+TEST_F(DocumentFileTest, AFileThatCannotBeOpenedLeavesTheEditorAsItWas)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("папка")));
+    const QString typed = QStringLiteral("набранный текст");
+    TypeText(&editor, typed);
+    for (const QString& path : {Path(QStringLiteral("нет.txt")), Path(QStringLiteral("нет/файла.txt")),
+                                Path(QStringLiteral("папка"))}) {
+        SCOPED_TRACE(Utf8(path));
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { editor.LoadFromFile(path); }), "Cannot open file " + Utf8(path));
+        EXPECT_EQ(editor.text(), typed);
+        EXPECT_TRUE(editor.Modified());
+        EXPECT_TRUE(editor.isUndoAvailable());
+    }
+}
+
+TEST_F(DocumentFileTest, AFileWithoutASizeIsReadToItsEnd)
+{
+    const QString fifo = Path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    std::string sent;
+    for (int i = 0; i < 20000; ++i)
+        sent += "Пункт " + std::to_string(i) + "\r\n";
+    std::thread writer([&] {
+        QFile pipe(fifo);
+        if (pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            pipe.write(sent.data(), qint64(sent.size()));
+    });
+    std::string received;
+    try {
+        received = ReadDocumentFile(fifo);
+    } catch (...) {
+        // Lets the writer, waiting for a reader, finish.
+        QFile release(fifo);
+        release.open(QIODevice::ReadOnly);
+        writer.join();
+        throw;
+    }
+    writer.join();
+    EXPECT_EQ(received, sent);
+}
+
+TEST_F(DocumentFileTest, SavingKeepsTheFilesPermissions)
+{
+    for (const mode_t mode : {0600, 0640, 0604, 0755}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        const QString path = Path(QStringLiteral("doc.txt"));
+        WriteBytes(path, "old");
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        WriteDocumentFile(path, DocumentText);
+        EXPECT_EQ(ReadBytes(path), DocumentBytes);
+        EXPECT_EQ(StatOf(path).st_mode & 07777, mode);
+    }
+}
+
+TEST_F(DocumentFileTest, ANewFileGetsTheUsualPermissions)
+{
+    const mode_t umask = ::umask(022);
+    WriteDocumentFile(Path(QStringLiteral("new.txt")), DocumentText);
+    ::umask(umask);
+    EXPECT_EQ(StatOf(Path(QStringLiteral("new.txt"))).st_mode & 07777, 0644u);
+}
+
+TEST_F(DocumentFileTest, SavingThroughASymbolicLinkReplacesItsTarget)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const struct {
+        const char* name;
+        QString target;
+    } cases[] = {
+        {"relative link in the same folder", QStringLiteral("target.txt")},
+        {"absolute link to another folder", elsewhere.filePath(QStringLiteral("target.txt"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString link = Path(QStringLiteral("link.txt"));
+        const QString target = QDir(dir.path()).absoluteFilePath(c.target);
+        WriteBytes(target, "old");
+        QFile::remove(link);
+        ASSERT_EQ(::symlink(QFile::encodeName(c.target).constData(), QFile::encodeName(link).constData()), 0);
+
+        WriteDocumentFile(link, DocumentText);
+        EXPECT_EQ(ReadBytes(target), DocumentBytes);
+        EXPECT_TRUE(S_ISLNK(StatOf(link, false).st_mode));
+        EXPECT_EQ(QFile::symLinkTarget(link), target);
+    }
+}
+
+TEST_F(DocumentFileTest, AFileWithAnotherHardLinkIsWrittenInPlace)
+{
+    const QString first = Path(QStringLiteral("first.txt"));
+    const QString second = Path(QStringLiteral("second.txt"));
+    WriteBytes(first, "old");
+    ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+    const ino_t inode = StatOf(first).st_ino;
+
+    WriteDocumentFile(first, DocumentText);
+    EXPECT_EQ(ReadBytes(first), DocumentBytes);
+    EXPECT_EQ(ReadBytes(second), DocumentBytes);
+    EXPECT_EQ(StatOf(first).st_ino, inode);
+    EXPECT_EQ(StatOf(second).st_nlink, 2u);
+}
+
+TEST_F(DocumentFileTest, APathInAMissingFolderCannotBeCreated)
+{
+    const QString path = Path(QStringLiteral("нет/файла.txt"));
+    editor.setText(QStringLiteral("текст"));
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { editor.SaveToFile(path); }), "Cannot create file " + Utf8(path));
+    EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("нет"))));
+}
+
+// True when this thread may write the file, or create files in the folder.
+bool Writable(const QString& path)
+{
+    if (QFileInfo(path).isDir()) {
+        const QByteArray probe = QFile::encodeName(path + QStringLiteral("/probe"));
+        const int descriptor = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        if (descriptor < 0)
+            return false;
+        ::close(descriptor);
+        ::unlink(probe.constData());
+        return true;
+    }
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    if (descriptor < 0)
+        return false;
+    ::close(descriptor);
+    return true;
+}
+
+// The old content of the files the failing saves are aimed at.
+const std::string OldBytes = "\xF1\xF2\xE0\xF0\xFB\xE9 \xF2\xE5\xEA\xF1\xF2";
+
+// A folder holding one read-only file. Root writes through permission bits, so
+// the immutable flag stands in for them where they do not hold.
+class LockedFileTest : public DocumentFileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        DocumentFileTest::SetUp();
+        folder = Path(QStringLiteral("заперто"));
+        file = folder + QStringLiteral("/участок.txt");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        WriteBytes(file, OldBytes);
+        Lock(file, 0444);
+        if (FolderLocked() && !IsSkipped())
+            Lock(folder, 0555);
+    }
+
+    void TearDown() override
+    {
+        for (const QString& path : locked)
+            SetImmutable(path, false);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+
+    bool FolderLocked() const { return GetParam(); }
+
+    // Makes the path read-only; skips the test when nothing can make it so.
+    void Lock(const QString& path, mode_t mode)
+    {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+        if (!Writable(path))
+            return;
+        if (!SetImmutable(path, true))
+            GTEST_SKIP() << "neither permissions nor the immutable flag stop writes to " << Utf8(path) << ": "
+                         << std::strerror(errno);
+        locked << path;
+        if (Writable(path))
+            GTEST_SKIP() << "the immutable flag does not stop writes to " << Utf8(path);
+    }
+
+    static bool SetImmutable(const QString& path, bool immutable)
+    {
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+        if (descriptor < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return done;
+    }
+
+    QString folder, file;
+    QStringList locked;
+};
+
+TEST_P(LockedFileTest, CannotBeCreatedAndKeepsItsContent)
+{
+    editor.setText(QString::fromStdString(DocumentText));
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { editor.SaveToFile(file); }), "Cannot create file " + Utf8(file));
+    EXPECT_EQ(ReadBytes(file), OldBytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("участок.txt")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, LockedFileTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ReadOnlyFolder" : "WritableFolder";
+                         });
+
+// A folder that takes no new file, holding a writable file. Root creates files
+// anywhere, so its file system privileges are set aside for this thread meanwhile.
+class ClosedFolderTest : public DocumentFileTest {
+protected:
+    void SetUp() override
+    {
+        DocumentFileTest::SetUp();
+        folder = Path(QStringLiteral("заперто"));
+        file = folder + QStringLiteral("/участок.txt");
+        ASSERT_TRUE(QDir().mkdir(folder));
+        WriteBytes(file, OldBytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+        if (::geteuid() == 0) {
+            ::setfsuid(Nobody);
+            unprivileged = ::setfsuid(Nobody) == int(Nobody);
+        }
+        if (Writable(folder))
+            GTEST_SKIP() << "cannot keep new files out of " << Utf8(folder);
+    }
+
+    void TearDown() override
+    {
+        if (unprivileged)
+            ::setfsuid(0);
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+    }
+
+    static constexpr uid_t Nobody = 65534;
+    QString folder, file;
+    bool unprivileged = false;
+};
+
+TEST_F(ClosedFolderTest, TheFileIsWrittenInPlace)
+{
+    const ino_t inode = StatOf(file).st_ino;
+    WriteDocumentFile(file, DocumentText);
+    EXPECT_EQ(ReadBytes(file), DocumentBytes);
+    EXPECT_EQ(StatOf(file).st_ino, inode);
+}
+
+// A file system too small for the new text, on a tmpfs of its own.
+class FullFileSystemTest : public DocumentFileTest {
+protected:
+    void SetUp() override
+    {
+        DocumentFileTest::SetUp();
+        mountPoint = Path(QStringLiteral("tmpfs"));
+        ASSERT_TRUE(QDir().mkdir(mountPoint));
+        if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
+        mounted = true;
+    }
+
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+    }
+
+    // Writes filler until the file system takes no more.
+    void Fill()
+    {
+        const int descriptor = ::open(QFile::encodeName(mountPoint + QStringLiteral("/filler")).constData(),
+                                      O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(descriptor, 0);
+        const std::string block(4096, 'f');
+        while (::write(descriptor, block.data(), block.size()) > 0) {
+        }
+        const int error = errno;
+        ::close(descriptor);
+        ASSERT_EQ(error, ENOSPC);
+    }
+
+    QString mountPoint;
+    bool mounted = false;
+};
+
+TEST_F(FullFileSystemTest, AFailedWriteKeepsTheOldFile)
+{
+    const QString file = mountPoint + QStringLiteral("/участок.txt");
+    WriteBytes(file, OldBytes);
+    Fill();
+    // Qt buffers small writes until the end and hands large ones straight on.
+    for (const std::size_t size : {1000, 100000}) {
+        SCOPED_TRACE(size);
+        std::string text;
+        while (text.size() < size)
+            text += DocumentText;
+        editor.setText(QString::fromStdString(text));
+
+        EXPECT_EQ(MessageOf<EWriteError>([&] { editor.SaveToFile(file); }), "Failed to Save Stream");
+        EXPECT_EQ(ReadBytes(file), OldBytes);
+        EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("filler"), QStringLiteral("участок.txt")}));
+    }
+}
+
+}  // namespace
