@@ -1,0 +1,358 @@
+#include "platform/QtPlatform.h"
+#include "support/QtPrinters.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+
+namespace {
+
+// Answers the modal windows that a call under test shows, one step per window
+// in the order they appear; a step waits for a window of its type. A window left
+// unanswered, or a step left waiting, fails the test after a while and closes
+// every dialog, so no test hangs.
+class ModalScript : public QObject {
+public:
+    ModalScript()
+    {
+        timer_.callOnTimeout(this, &ModalScript::Poll);
+        timer_.start(10);
+    }
+
+    ~ModalScript() override
+    {
+        if (!steps_.empty())
+            ADD_FAILURE() << steps_.size() << " scripted window(s) did not appear";
+    }
+
+    template <class Window>
+    void Then(std::function<void(Window*)> answer)
+    {
+        steps_.push_back({[](QWidget* widget) { return qobject_cast<Window*>(widget) != nullptr; },
+                          [answer](QWidget* widget) { answer(qobject_cast<Window*>(widget)); }});
+    }
+
+private:
+    struct Step {
+        std::function<bool(QWidget*)> matches;
+        std::function<void(QWidget*)> answer;
+    };
+
+    void Poll()
+    {
+        // The window of an answer not yet given is still open: it is not the next step's.
+        if (answerPending_)
+            return;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && !modal->isVisible())
+            modal = nullptr;
+        // A window whose nested box just closed stays visible a moment longer,
+        // so only a window of the step's type is taken for it.
+        if (modal && !steps_.empty() && steps_.front().matches(modal)) {
+            Step step = steps_.front();
+            steps_.pop_front();
+            deadline_.setRemainingTime(Patience);
+            answerPending_ = true;
+            // Answered later, so that this timer also serves the loops the answer opens.
+            QTimer::singleShot(0, this, [this, step, window = QPointer<QWidget>(modal)] {
+                answerPending_ = false;
+                if (window)
+                    step.answer(window);
+                else
+                    GiveUp(QStringLiteral("a window closed before it was answered"));
+            });
+        } else if (!modal && steps_.empty()) {
+            deadline_.setRemainingTime(Patience);
+        } else if (deadline_.hasExpired()) {
+            GiveUp(modal ? QStringLiteral("a window stayed open that the script does not answer: ") +
+                               QString::fromLatin1(modal->metaObject()->className())
+                         : QStringLiteral("a scripted window did not appear"));
+        }
+    }
+
+    void GiveUp(const QString& why)
+    {
+        ADD_FAILURE() << why.toStdString();
+        steps_.clear();
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+                dialog->reject();
+    }
+
+    static constexpr int Patience = 10000;
+    std::deque<Step> steps_;
+    QTimer timer_;
+    QDeadlineTimer deadline_{Patience};
+    bool answerPending_ = false;
+};
+
+QString Shown(const QAbstractButton* button)
+{
+    return button ? button->text().remove(u'&') : QStringLiteral("<none>");
+}
+
+QStringList ButtonTexts(const QMessageBox* box)
+{
+    QStringList texts;
+    for (const QAbstractButton* button : box->buttons())
+        texts << Shown(button);
+    texts.sort();
+    return texts;
+}
+
+void Press(QWidget* widget, Qt::Key key)
+{
+    QTest::keyClick(widget, key);
+}
+
+void Click(QMessageBox* box, QMessageBox::StandardButton which)
+{
+    QAbstractButton* button = box->button(which);
+    ASSERT_NE(button, nullptr);
+    button->click();
+}
+
+// One way of answering a box, and what the box must return for it.
+struct BoxCase {
+    const char* name;
+    int flags;
+    QMessageBox::Icon icon;
+    QStringList buttons;
+    QString defaultButton;
+    std::function<void(QMessageBox*)> answer;
+    int result;
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class QtMessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(QtMessageBoxTest, ShowsTheBoxTheFlagsAskForAndReturnsTheAnswer)
+{
+    const BoxCase& c = GetParam();
+    const QString text = QStringLiteral("Сохранить изменения в текущем файле");
+    const QString caption = QStringLiteral("Марвольт");
+    ModalScript script;
+    script.Then<QMessageBox>([&](QMessageBox* box) {
+        EXPECT_EQ(box->text(), text);
+        EXPECT_EQ(box->windowTitle(), caption);
+        EXPECT_EQ(box->icon(), c.icon);
+        EXPECT_EQ(ButtonTexts(box), c.buttons);
+        EXPECT_EQ(Shown(box->defaultButton()), c.defaultButton);
+        c.answer(box);
+    });
+    TQtPlatform platform;
+    EXPECT_EQ(platform.MessageBox(nullptr, text, caption, c.flags), c.result);
+}
+
+const QStringList YesNoCancel{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")};
+const QStringList OkOnly{QStringLiteral("OK")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QtMessageBoxTest,
+    ::testing::Values(
+        BoxCase{"Yes", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
+                [](QMessageBox* box) { Click(box, QMessageBox::Yes); }, 6},
+        BoxCase{"No", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
+                [](QMessageBox* box) { Click(box, QMessageBox::No); }, 7},
+        BoxCase{"Cancel", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
+                [](QMessageBox* box) { Click(box, QMessageBox::Cancel); }, 2},
+        BoxCase{"Escape", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
+                [](QMessageBox* box) { Press(box, Qt::Key_Escape); }, 2},
+        BoxCase{"CloseButton", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
+                [](QMessageBox* box) { box->close(); }, 2},
+        BoxCase{"EnterTakesTheDefault", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
+                [](QMessageBox* box) { Press(box, Qt::Key_Return); }, 6},
+        BoxCase{"ErrorOk", 16, QMessageBox::Critical, OkOnly, QStringLiteral("OK"),
+                [](QMessageBox* box) { Click(box, QMessageBox::Ok); }, 1},
+        BoxCase{"ErrorEscape", 16, QMessageBox::Critical, OkOnly, QStringLiteral("OK"),
+                [](QMessageBox* box) { Press(box, Qt::Key_Escape); }, 1}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
+
+const QString Filter = QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*");
+const QStringList NameFilters{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*)")};
+
+TEST(NameFiltersFromFilter, TurnsNamePatternPairsIntoQtFilters)
+{
+    const struct {
+        QString filter;
+        QStringList nameFilters;
+    } cases[] = {
+        {Filter, NameFilters},
+        {QStringLiteral("Координаты (*.txt;*.csv)|*.txt;*.csv"), {QStringLiteral("Координаты (*.txt *.csv)")}},
+        {QStringLiteral("Текст|*.txt"), {QStringLiteral("Текст (*.txt)")}},
+        {QStringLiteral("Все|*.*|Лишнее"), {QStringLiteral("Все (*)")}},
+        {QString(), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameFiltersFromFilter(c.filter), c.nameFilters) << c.filter.toStdString();
+}
+
+// The file dialogs as the document commands set them up.
+class QtFileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        settings.DefaultExt = QStringLiteral("txt");
+        settings.Filter = Filter;
+        settings.OverwritePrompt = true;
+        settings.NoReadOnlyReturn = true;
+    }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void CreateFile(const QString& name, QFileDevice::Permissions permissions)
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(permissions));
+    }
+
+    // Types the name into the dialog's name box and confirms it.
+    static void Choose(QFileDialog* dialog, const QString& name)
+    {
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+        Press(edit, Qt::Key_Return);
+    }
+
+    QTemporaryDir dir;
+    TFileDialog settings;
+    ModalScript script;
+    TQtPlatform platform;
+};
+
+TEST_F(QtFileDialogTest, SaveAppendsTheDefaultExtensionToATypedName)
+{
+    const struct {
+        QString typed;
+        QString chosen;
+    } cases[] = {
+        {QStringLiteral("участок"), QStringLiteral("участок.txt")},
+        {QStringLiteral("участок.csv"), QStringLiteral("участок.csv")},
+        {QString(), QStringLiteral("Безымянный.txt")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        settings.FileName = Path(QStringLiteral("Безымянный"));
+        script.Then<QFileDialog>([&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->nameFilters(), NameFilters);
+            EXPECT_EQ(dialog->selectedNameFilter(), NameFilters.first());
+            if (c.typed.isEmpty())
+                Press(dialog, Qt::Key_Return);
+            else
+                Choose(dialog, c.typed);
+        });
+        EXPECT_TRUE(platform.RunSaveDialog(nullptr, settings));
+        EXPECT_EQ(settings.FileName, Path(c.chosen));
+    }
+}
+
+TEST_F(QtFileDialogTest, CancelledSaveKeepsTheProposedName)
+{
+    settings.FileName = Path(QStringLiteral("Безымянный"));
+    script.Then<QFileDialog>([](QFileDialog* dialog) { Press(dialog, Qt::Key_Escape); });
+    EXPECT_FALSE(platform.RunSaveDialog(nullptr, settings));
+    EXPECT_EQ(settings.FileName, Path(QStringLiteral("Безымянный")));
+}
+
+TEST_F(QtFileDialogTest, AnExistingFileIsChosenOnlyWhenReplacingItIsConfirmed)
+{
+    CreateFile(QStringLiteral("участок.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    settings.FileName = Path(QStringLiteral("Безымянный"));
+    QString question;
+    const auto chooseExisting = [](QFileDialog* dialog) { Choose(dialog, QStringLiteral("участок.txt")); };
+
+    script.Then<QFileDialog>(chooseExisting);
+    script.Then<QMessageBox>([&](QMessageBox* box) {
+        question = box->text();
+        Click(box, QMessageBox::No);
+    });
+    script.Then<QFileDialog>(chooseExisting);
+    script.Then<QMessageBox>([&](QMessageBox* box) { Click(box, QMessageBox::Yes); });
+    EXPECT_TRUE(platform.RunSaveDialog(nullptr, settings));
+    EXPECT_EQ(settings.FileName, Path(QStringLiteral("участок.txt")));
+    EXPECT_TRUE(question.contains(QStringLiteral("участок.txt"))) << question.toStdString();
+}
+
+TEST_F(QtFileDialogTest, AReadOnlyFileIsRefusedWithAWarningAndTheDialogStaysOpen)
+{
+    CreateFile(QStringLiteral("заперт.txt"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    settings.FileName = Path(QStringLiteral("Безымянный"));
+    QString warning;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool shownAgain = false;
+
+    script.Then<QFileDialog>([](QFileDialog* dialog) { Choose(dialog, QStringLiteral("заперт.txt")); });
+    script.Then<QMessageBox>([](QMessageBox* box) { Click(box, QMessageBox::Yes); });
+    script.Then<QMessageBox>([&](QMessageBox* box) {
+        warning = box->text();
+        icon = box->icon();
+        Press(box, Qt::Key_Return);
+    });
+    script.Then<QFileDialog>([&](QFileDialog* dialog) {
+        shownAgain = true;
+        Press(dialog, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(platform.RunSaveDialog(nullptr, settings));
+    EXPECT_EQ(settings.FileName, Path(QStringLiteral("Безымянный")));
+    EXPECT_TRUE(warning.contains(Path(QStringLiteral("заперт.txt")))) << warning.toStdString();
+    EXPECT_TRUE(warning.contains(QStringLiteral("только для чтения"))) << warning.toStdString();
+    EXPECT_EQ(icon, QMessageBox::Warning);
+    EXPECT_TRUE(shownAgain);
+}
+
+TEST_F(QtFileDialogTest, OpenSelectsTheProposedFile)
+{
+    CreateFile(QStringLiteral("участок.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    settings.FileName = Path(QStringLiteral("участок.txt"));
+    script.Then<QFileDialog>([&](QFileDialog* dialog) {
+        EXPECT_EQ(dialog->selectedFiles(), QStringList{Path(QStringLiteral("участок.txt"))});
+        Press(dialog, Qt::Key_Return);
+    });
+    EXPECT_TRUE(platform.RunOpenDialog(nullptr, settings));
+    EXPECT_EQ(settings.FileName, Path(QStringLiteral("участок.txt")));
+}
+
+TEST_F(QtFileDialogTest, OpenRefusesAFileThatDoesNotExist)
+{
+    settings.FileName = Path(QStringLiteral("участок.txt"));
+    script.Then<QFileDialog>([](QFileDialog* dialog) { Choose(dialog, QStringLiteral("нет.txt")); });
+    script.Then<QMessageBox>([](QMessageBox* box) { Press(box, Qt::Key_Return); });
+    script.Then<QFileDialog>([](QFileDialog* dialog) { Press(dialog, Qt::Key_Escape); });
+    EXPECT_FALSE(platform.RunOpenDialog(nullptr, settings));
+    EXPECT_EQ(settings.FileName, Path(QStringLiteral("участок.txt")));
+}
+
+TEST(QtPlatformHalt, EndsTheProcessWithTheStatus)
+{
+    // Qt's threads are running, so the child starts afresh instead of forking them half-way.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int status : {0, 3}) {
+        TQtPlatform platform;
+        EXPECT_EXIT(platform.Halt(status), ::testing::ExitedWithCode(status), "");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+#include "platform/RichEdit.h"
+#include "support/QtPrinters.h"
+#include "support/Typing.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// One key press per character, as a keyboard layout delivers it, even beyond the 16-bit range.
+void TypeCharacters(QWidget* widget, const QString& text)
+{
+    for (const char32_t character : text.toUcs4()) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUcs4(&character, 1));
+        QCoreApplication::sendEvent(widget, &press);
+    }
+}
+
+void Compose(QWidget* widget, const QString& text)
+{
+    QInputMethodEvent event;
+    event.setCommitString(text);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
+void Paste(TRichEdit* editor, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    editor->paste();
+}
+
+void Drop(TRichEdit* editor, const QString& text)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint position(2, 2);
+    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &enter);
+    QDragMoveEvent move(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &move);
+    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &drop);
+}
+
+struct EntryWay {
+    const char* name;
+    std::function<void(TRichEdit*, const QString&)> enter;
+};
+
+void PrintTo(const EntryWay& way, std::ostream* out)
+{
+    *out << way.name;
+}
+
+class CharacterEntryTest : public ::testing::TestWithParam<EntryWay> {
+protected:
+    TRichEdit editor;
+};
+
+TEST_P(CharacterEntryTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
+{
+    const struct {
+        QString entered;
+        QString inserted;
+    } cases[] = {
+        {QStringLiteral("漢"), QStringLiteral("?")},
+        {QStringLiteral("→"), QStringLiteral("?")},
+        {QStringLiteral("a→b😀c"), QStringLiteral("a?b?c")},
+        {QStringLiteral("Съёмка №5, Ёж"), QStringLiteral("Съёмка №5, Ёж")},
+        {QStringLiteral("«±°» Latin"), QStringLiteral("«±°» Latin")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entered.toStdString());
+        editor.Clear();
+        GetParam().enter(&editor, c.entered);
+        EXPECT_EQ(editor.text(), c.inserted);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entry, CharacterEntryTest,
+                         ::testing::Values(EntryWay{"Typed", TypeCharacters}, EntryWay{"Composed", Compose},
+                                           EntryWay{"Pasted", Paste}, EntryWay{"Dropped", Drop}),
+                         [](const ::testing::TestParamInfo<EntryWay>& info) { return std::string(info.param.name); });
+
+class RichEditTest : public ::testing::Test {
+protected:
+    TRichEdit editor;
+};
+
+TEST_F(RichEditTest, TabInsertsATabAndEnterACrLf)
+{
+    TypeText(&editor, QStringLiteral("a\tb\nc"));
+    EXPECT_EQ(editor.TextView(), "a\tb\r\nc");
+}
+
+TEST_F(RichEditTest, ClearEmptiesTheTextAndForgetsItsHistory)
+{
+    TypeText(&editor, QStringLiteral("Пункт 1\n"));
+    ASSERT_TRUE(editor.Modified());
+    editor.Clear();
+    EXPECT_EQ(editor.TextView(), "");
+    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.isUndoAvailable());
+}
+
+TEST_F(RichEditTest, TheModifiedFlagMarksChangesSinceItWasCleared)
+{
+    EXPECT_FALSE(editor.Modified());
+    TypeText(&editor, QStringLiteral("ab"));
+    EXPECT_TRUE(editor.Modified());
+    editor.ClearModified();
+    EXPECT_FALSE(editor.Modified());
+    editor.undo();
+    EXPECT_TRUE(editor.Modified());
+    editor.redo();
+    EXPECT_FALSE(editor.Modified());
+}
+
+TEST_F(RichEditTest, WindowShortcutsWinOverTheEditorsOwnKeys)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* inWindow = new TRichEdit(&window);
+    layout->addWidget(inWindow);
+    // Ctrl+A selects all in the editor itself.
+    QAction action(&window);
+    action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    window.addAction(&action);
+    int triggered = 0;
+    QObject::connect(&action, &QAction::triggered, [&] { ++triggered; });
+    inWindow->setText(QStringLiteral("текст"));
+    window.show();
+    window.activateWindow();
+    inWindow->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    QTest::keyClick(inWindow, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(triggered, 1);
+    EXPECT_FALSE(inWindow->hasSelectedText());
+}
+
+}  // namespace
