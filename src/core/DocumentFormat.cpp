@@ -88,6 +88,7 @@ public:
         out_ += length;
     }
     void Put(char c) { *out_++ = c; }
+    char* End() const { return out_; }
 
 private:
     char* out_;
@@ -227,6 +228,15 @@ void ForEachNonAscii(std::string_view utf8Text, Sink& sink, Other other)
     }
 }
 
+template <typename Sink>
+void Encode(std::string_view utf8Text, Sink& sink)
+{
+    ForEachNonAscii(utf8Text, sink, [&sink](const char*, Utf8Step step) {
+        const int byte = UnicodeToCp1251(step.codePoint);
+        sink.Put(byte < 0 ? '?' : static_cast<char>(byte));
+    });
+}
+
 } // namespace
 
 std::string DecodeDocument(std::string_view fileBytes)
@@ -234,14 +244,30 @@ std::string DecodeDocument(std::string_view fileBytes)
     return ConvertAtExactSize(fileBytes, [](std::string_view input, auto& sink) { Decode(input, sink); });
 }
 
+std::size_t DecodedSize(std::string_view fileBytes)
+{
+    SizeCounter counter;
+    Decode(fileBytes, counter);
+    return counter.Size();
+}
+
+std::size_t DecodeDocumentInto(std::string_view fileBytes, char* text)
+{
+    Writer writer(text);
+    Decode(fileBytes, writer);
+    return static_cast<std::size_t>(writer.End() - text);
+}
+
 std::string EncodeDocument(std::string_view utf8Text)
 {
-    return ConvertAtExactSize(utf8Text, [](std::string_view input, auto& sink) {
-        ForEachNonAscii(input, sink, [&sink](const char*, Utf8Step step) {
-            const int byte = UnicodeToCp1251(step.codePoint);
-            sink.Put(byte < 0 ? '?' : static_cast<char>(byte));
-        });
-    });
+    return ConvertAtExactSize(utf8Text, [](std::string_view input, auto& sink) { Encode(input, sink); });
+}
+
+std::size_t EncodeDocumentInto(std::string_view utf8Text, char* bytes)
+{
+    Writer writer(bytes);
+    Encode(utf8Text, writer);
+    return static_cast<std::size_t>(writer.End() - bytes);
 }
 
 std::string ReplaceUnencodable(std::string_view utf8Text)

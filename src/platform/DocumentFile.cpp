@@ -7,13 +7,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 namespace {
 
 // Encoding in pieces keeps a second whole copy of a large document out of memory.
-constexpr std::size_t EncodeChunk = 4 << 20;
+constexpr std::size_t EncodeChunk = 256 << 10;
 
 // Length of the longest prefix of text, at most limit bytes, that ends on a character boundary.
 std::size_t CharacterBoundary(std::string_view text, std::size_t limit)
@@ -82,15 +83,64 @@ std::string ReadDocumentFile(const QString& path)
     return bytes;
 }
 
+TDocumentFileReader::TDocumentFileReader(const QString& path, std::size_t pieceSize)
+    : file_(path),
+      pieceSize_(pieceSize),
+      // One more byte for a CR held back from the piece before.
+      bytes_(pieceSize + 1, '\0'),
+      text_(MaxDecodedBytesPerByte * (pieceSize + 1), '\0')
+{
+    if (!file_.open(QIODevice::ReadOnly))
+        throw EFOpenError(path.toStdString());
+}
+
+std::optional<std::size_t> TDocumentFileReader::TextSize()
+{
+    if (file_.isSequential())
+        return std::nullopt;
+    std::size_t size = 0;
+    for (std::string_view bytes = NextBytes(); !bytes.empty(); bytes = NextBytes())
+        size += DecodedSize(bytes);
+    // Should the rewind fail, the text just ends early, as after any read error.
+    atEnd_ = !file_.seek(0);
+    heldBack_ = 0;
+    return size;
+}
+
+std::string_view TDocumentFileReader::NextPiece()
+{
+    const std::string_view bytes = NextBytes();
+    return {text_.data(), DecodeDocumentInto(bytes, text_.data())};
+}
+
+// A CR that ends the bytes read is held back for the next piece, where it may meet its LF:
+// decoded apart, the two would make two line breaks.
+std::string_view TDocumentFileReader::NextBytes()
+{
+    while (!atEnd_) {
+        if (heldBack_ != 0)
+            bytes_[0] = '\r';
+        const qint64 read = file_.read(bytes_.data() + heldBack_, static_cast<qint64>(pieceSize_));
+        atEnd_ = read <= 0;
+        const std::size_t length = heldBack_ + (atEnd_ ? 0 : static_cast<std::size_t>(read));
+        heldBack_ = !atEnd_ && bytes_[length - 1] == '\r' ? 1 : 0;
+        if (length > heldBack_)
+            return {bytes_.data(), length - heldBack_};
+    }
+    return {};
+}
+
 void WriteDocumentFile(const QString& path, std::string_view utf8Text)
 {
     const std::unique_ptr<QFileDevice> file = OpenForWriting(path);
     if (!file)
         throw EFCreateError(path.toStdString());
+    // One buffer for every piece: no allocation and no first touch of new memory per piece.
+    std::string bytes(std::min(utf8Text.size(), EncodeChunk), '\0');
     while (!utf8Text.empty()) {
         const std::size_t length = CharacterBoundary(utf8Text, EncodeChunk);
-        const std::string bytes = EncodeDocument(utf8Text.substr(0, length));
-        if (file->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        const auto size = static_cast<qint64>(EncodeDocumentInto(utf8Text.substr(0, length), bytes.data()));
+        if (file->write(bytes.data(), size) != size)
             throw EWriteError();
         utf8Text.remove_prefix(length);
     }

@@ -12,12 +12,14 @@
 #include <QKeyEvent>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace {
 
-// Decoding in pieces keeps a second whole copy of a large document out of memory.
-constexpr std::size_t DecodeChunk = 4 << 20;
+// Room left free after a loaded text: with less than two bytes free, the next keystroke or
+// SCI_GETCHARACTERPOINTER makes Scintilla copy the whole text into a larger buffer.
+constexpr std::size_t TypingRoom = 64 << 10;
 
 QString Encodable(const QString& text)
 {
@@ -86,20 +88,17 @@ void TRichEdit::ClearModified()
 
 void TRichEdit::LoadFromFile(const QString& path)
 {
-    const std::string bytes = ReadDocumentFile(path);
+    // Opened before anything changes, so a file that cannot be opened leaves the editor untouched.
+    TDocumentFileReader reader(path);
+    const std::optional<std::size_t> size = reader.TextSize();
     // Undo collection off: otherwise the history keeps a second copy of the text.
     SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
     SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(bytes.size()));
-    for (std::size_t start = 0; start < bytes.size();) {
-        std::size_t end = std::min(bytes.size(), start + DecodeChunk);
-        // A CR LF pair split between two pieces would become two line breaks.
-        if (end < bytes.size() && bytes[end - 1] == '\r' && bytes[end] == '\n')
-            ++end;
-        const std::string text = DecodeDocument(std::string_view(bytes).substr(start, end - start));
-        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
-        start = end;
-    }
+    // The buffer at its final size at once: growing it would copy the text each time.
+    if (size)
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(*size + TypingRoom));
+    for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
     SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     ClearModified();

@@ -22,7 +22,7 @@ public:
     bool Modified() const;
     void ClearModified();
 
-    // Replaces the whole text with the file's; the file is read first, so a
+    // Replaces the whole text with the file's; the file is opened first, so a
     // file that cannot be opened leaves the editor untouched.
     void LoadFromFile(const QString& path);
     void SaveToFile(const QString& path) const;
