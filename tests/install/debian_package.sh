@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, checks its control fields and unpacks
+# it into a scratch root, where the files must be where its menu entry points.
+#   usage: debian_package.sh BUILD_FOLDER
+set -euo pipefail
+export LC_ALL=C.UTF-8
+source "$(dirname "$0")/check_layout.sh"
+build=${1:?usage: $0 BUILD_FOLDER}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+  fail "cpack failed:"$'\n'"$(<"$work/cpack.log")"
+packages=("$work"/package/*.deb)
+if ((${#packages[@]} != 1)) || [[ ! -f ${packages[0]} ]]; then
+  fail "expected one package, found: ${packages[*]}"
+fi
+deb=${packages[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == marvolt ]] || fail "Package is \"$(field Package)\""
+[[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture is \"$(field Architecture)\""
+depends=$(field Depends)
+depends_on() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqscintilla2-qt6-15 \
+  qt6-translations-l10n fonts-liberation2; do
+  depends_on "$package" || fail "Depends lacks $package: $depends"
+done
+[[ $(field Suggests) == "gnome-calculator | kcalc | mate-calc | galculator | qalculate-gtk | x11-apps" ]] ||
+  fail "Suggests is \"$(field Suggests)\""
+
+dpkg-deb -x "$deb" "$work/root"
+[[ $(ls -A "$work/root") == usr ]] || fail "the package installs outside /usr: $(ls -A "$work/root")"
+check_layout "$work/root" /usr
+
+# Every library the program loads comes from a package it depends on.
+program=$work/root/usr/bin/marvolt
+for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
+  found=$(ldconfig -p | awk -v name="$library" '$1 == name { print $NF; exit }')
+  [[ -n $found ]] || fail "$library is not on this system"
+  real=$(realpath "$found")
+  # Merged /usr: dpkg may know the file under /lib instead.
+  owner=$(dpkg -S "$real" 2>/dev/null || dpkg -S "${real#/usr}" 2>/dev/null) || fail "no package holds $real"
+  owner=${owner%%:*}
+  depends_on "$owner" || fail "$library is in $owner, which Depends lacks: $depends"
+done
+echo "PASS: $(basename "$deb") depends on $depends"
