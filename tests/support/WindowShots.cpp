@@ -5,12 +5,46 @@
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
-#include <QTimer>
+#include <QSet>
+#include <QTest>
 
 #include <cstdio>
 
-// Saves a PNG picture of each window into the folder given as the argument,
+namespace {
+
+// Lossless and small enough to keep in the repository: an exact palette when
+// the picture has few colours, and the strongest compression.
+bool SavePicture(QImage image, const QString& path)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height() && colours.size() <= 256; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        colours.unite(QSet<QRgb>(line, line + image.width()));
+    }
+    if (colours.size() <= 256)
+        image = image.convertToFormat(QImage::Format_Indexed8, QList<QRgb>(colours.begin(), colours.end()));
+    if (image.save(path, "PNG", 0))
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+// Lets the windows finish drawing.
+void Settle(QWidget* window)
+{
+    if (!QTest::qWaitForWindowExposed(window))
+        std::fprintf(stderr, "%s was not shown\n", qPrintable(window->objectName()));
+    QTest::qWait(300);
+}
+
+}  // namespace
+
+// Saves PNG pictures of the main window, of each of its menus opened, of the
+// converter and of the About window into the folder given as the argument,
 // for a person to look at. Run it in an X server (see screenshots.sh).
 int main(int argc, char* argv[])
 {
@@ -23,22 +57,33 @@ int main(int argc, char* argv[])
     application.Initialize();
     application.CreateForm(MarvoltMain);
     MarvoltMain->show();
+    Settle(MarvoltMain);
+    bool saved = SavePicture(MarvoltMain->grab().toImage(), output.filePath(QStringLiteral("main.png")));
+
+    // A menu is a window of its own over the main window, so both are taken
+    // from the screen, before the other windows open over them.
+    QMenuBar* menuBar = MarvoltMain->menuBar();
+    for (QAction* item : menuBar->actions()) {
+        QMenu* menu = item->menu();
+        menuBar->setActiveAction(item);
+        Settle(menu);
+        const QRect area = MarvoltMain->geometry();
+        const QImage shot = MarvoltMain->screen()
+                                ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                                .toImage();
+        const QString name = menu->objectName().chopped(QStringLiteral("Menu").size()).toLower();
+        saved = SavePicture(shot, output.filePath(QStringLiteral("menu-%1.png").arg(name))) && saved;
+        menu->hide();
+    }
+
     MarvoltMain->findChild<QAction*>(QStringLiteral("ToolsValue"))->trigger();
     MarvoltMain->findChild<QAction*>(QStringLiteral("HelpAbout"))->trigger();
-
-    int status = 0;
-    QTimer::singleShot(1500, &application, [&] {
-        const std::pair<QWidget*, const char*> shots[] = {
-            {MarvoltMain, "main.png"}, {MarvoltCalc, "converter.png"}, {MarvoltAbout, "about.png"}};
-        for (const auto& [window, name] : shots) {
-            if (!window->grab().save(output.filePath(QString::fromLatin1(name)))) {
-                std::fprintf(stderr, "cannot write %s\n", name);
-                status = 1;
-            }
-        }
-        if (!application.primaryScreen()->grabWindow(0).save(output.filePath(QStringLiteral("screen.png"))))
-            status = 1;
-        application.exit(status);
-    });
-    return application.exec();
+    Settle(MarvoltCalc);
+    Settle(MarvoltAbout);
+    saved = SavePicture(MarvoltCalc->grab().toImage(), output.filePath(QStringLiteral("converter.png"))) && saved;
+    saved = SavePicture(MarvoltAbout->grab().toImage(), output.filePath(QStringLiteral("about.png"))) && saved;
+    saved = SavePicture(application.primaryScreen()->grabWindow(0).toImage(),
+                        output.filePath(QStringLiteral("screen.png"))) &&
+            saved;
+    return saved ? 0 : 1;
 }
