@@ -63,6 +63,21 @@ private:
 // The application object of this process.
 TApplication* Application();
 
+// Runs the work of an event handler that can fail and shows its exception in the error display,
+// as the message loop would. Qt is built without exception support: an exception passing through
+// its code on the way to the loop would skip Qt's own clean-up. False when the work failed.
+template <class Work>
+bool RunHandler(Work&& work)
+{
+    try {
+        work();
+        return true;
+    } catch (...) {
+        Application()->HandleException(std::current_exception());
+        return false;
+    }
+}
+
 // "/usr/bin/marvolt" gives "Marvolt"; "C:\\Bin\\MARVOLT.EXE" gives "Marvolt".
 QString ApplicationTitleFromPath(const QString& programPath);
 

@@ -1,6 +1,7 @@
 #include "ui/MarvoltCalcU.h"
 
 #include "core/AngleConversions.h"
+#include "platform/Application.h"
 #include "ui/AngleEdit.h"
 #include "ui/DialogWindow.h"
 #include "ui_MarvoltCalcU.h"
@@ -53,16 +54,18 @@ TMarvoltCalc::~TMarvoltCalc() = default;
 // conversion leaves the texts before it updated and the rest as they were.
 void TMarvoltCalc::AngleChange()
 {
-    const QRadioButton* const buttons[4] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
-    const QString typed = Angle->text();
-    for (int unit = 0; unit < 4; ++unit) {
-        if (!buttons[unit]->isChecked())
-            continue;
-        for (int target = 0; target < 4; ++target) {
-            const Conversion conversion = Commits[unit][target];
-            *StoredTexts[target] = conversion ? QString::fromStdString(conversion(typed.toStdString())) : typed;
+    RunHandler([this] {
+        const QRadioButton* const buttons[4] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+        const QString typed = Angle->text();
+        for (int unit = 0; unit < 4; ++unit) {
+            if (!buttons[unit]->isChecked())
+                continue;
+            for (int target = 0; target < 4; ++target) {
+                const Conversion conversion = Commits[unit][target];
+                *StoredTexts[target] = conversion ? QString::fromStdString(conversion(typed.toStdString())) : typed;
+            }
         }
-    }
+    });
 }
 
 void TMarvoltCalc::RadioButton1Click(bool checked)

@@ -158,11 +158,11 @@ void TMarvoltMain::DoFileExit()
     }
 }
 
-void TMarvoltMain::FileCreateClick() { DoFileCreate(); }
-void TMarvoltMain::FileOpenClick() { DoFileOpen(); }
-void TMarvoltMain::FileSaveClick() { DoFileSave(); }
-void TMarvoltMain::FileSaveAsClick() { DoFileSaveAs(); }
-void TMarvoltMain::FileExitClick() { DoFileExit(); }
+void TMarvoltMain::FileCreateClick() { RunHandler([this] { DoFileCreate(); }); }
+void TMarvoltMain::FileOpenClick() { RunHandler([this] { DoFileOpen(); }); }
+void TMarvoltMain::FileSaveClick() { RunHandler([this] { DoFileSave(); }); }
+void TMarvoltMain::FileSaveAsClick() { RunHandler([this] { DoFileSaveAs(); }); }
+void TMarvoltMain::FileExitClick() { RunHandler([this] { DoFileExit(); }); }
 
 void TMarvoltMain::FormCloseQuery(QObject*, bool& canClose)
 {
@@ -175,8 +175,7 @@ void TMarvoltMain::closeEvent(QCloseEvent* event)
     // Refused unless the query allows it, also when the query fails.
     event->ignore();
     bool canClose = true;
-    FormCloseQuery(this, canClose);
-    if (canClose)
+    if (RunHandler([&] { FormCloseQuery(this, canClose); }) && canClose)
         event->accept();
 }
 
@@ -193,12 +192,12 @@ void TMarvoltMain::showEvent(QShowEvent* event)
 
 void TMarvoltMain::PrintParamClick()
 {
-    Platform().RunPrinterSetup(this);
+    RunHandler([this] { Platform().RunPrinterSetup(this); });
 }
 
 void TMarvoltMain::FilePrintClick()
 {
-    MainMemo->Print(PrintTitle, Platform().Printer());
+    RunHandler([this] { MainMemo->Print(PrintTitle, Platform().Printer()); });
 }
 
 void TMarvoltMain::EditUndoClick() { MainMemo->Undo(); }

@@ -35,15 +35,8 @@ protected:
 
     QAction* Action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
 
-    // Runs a menu command the way the message loop does, errors included.
-    void Run(const char* action)
-    {
-        try {
-            Action(action)->trigger();
-        } catch (...) {
-            Application()->HandleException(std::current_exception());
-        }
-    }
+    // Runs a menu command; a command that fails shows its own error, so nothing may escape it.
+    void Run(const char* action) { Action(action)->trigger(); }
 
     void ShowActive()
     {
