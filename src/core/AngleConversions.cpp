@@ -251,6 +251,10 @@ long double TextToNumber(const std::string& text)
 
 std::string NumberToText(long double value)
 {
+    // The x87 reads the pseudo-denormal encoding (exponent field 0, integer bit 1) as the normal
+    // value it stands for but never writes it, while glibc's printf drops its integer bit. An
+    // addition on the FPU writes the normal encoding; adding zero changes no other value but -0.
+    value += 0.0L;
     if (std::isnan(value)) {
         return "NAN";
     }

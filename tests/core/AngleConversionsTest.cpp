@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -203,6 +205,18 @@ TEST_F(AngleConversions, StopsReadingTheExponentAt500)
     EXPECT_EQ(ConvertErrorMessage(DegToPi, "1E-5000"), "'1E-5000' is not a valid floating point value");
 }
 
+// An 80-bit value from its fields, for encodings that no arithmetic produces.
+long double FromFields(bool negative, std::uint16_t biasedExponent, std::uint64_t significand)
+{
+    const std::uint16_t signAndExponent = static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biasedExponent);
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, sizeof significand);
+    std::memcpy(bytes + sizeof significand, &signAndExponent, sizeof signAndExponent);
+    long double value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
 TEST_F(AngleConversions, WritesNumberTexts)
 {
     const std::vector<std::pair<long double, std::string>> cases = {
@@ -227,6 +241,9 @@ TEST_F(AngleConversions, WritesNumberTexts)
         {-0.0L, "0"},
         {std::numeric_limits<long double>::denorm_min(), "0"},
         {std::numeric_limits<long double>::max(), "1,18973149535723E4932"},
+        // Pseudo-denormals: exponent field 0 with the integer bit set, worth 2^-16382 times 1.f.
+        {FromFields(false, 0, 0x8000000000000001), "3,36210314311209E-4932"},
+        {FromFields(true, 0, 0xFFFFFFFFFFFFFFFF), "-6,72420628622419E-4932"},
         {std::numeric_limits<long double>::infinity(), "INF"},
         {-std::numeric_limits<long double>::infinity(), "-INF"},
         {std::numeric_limits<long double>::quiet_NaN(), "NAN"},
