@@ -1,6 +1,7 @@
 #include "core/Exceptions.h"
 #include "platform/DocumentFile.h"
 #include "platform/RichEdit.h"
+#include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
 
@@ -12,16 +13,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/fsuid.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -325,30 +323,10 @@ TEST_F(DocumentFileTest, APathInAMissingFolderCannotBeCreated)
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("нет"))));
 }
 
-// True when this thread may write the file, or create files in the folder.
-bool Writable(const QString& path)
-{
-    if (QFileInfo(path).isDir()) {
-        const QByteArray probe = QFile::encodeName(path + QStringLiteral("/probe"));
-        const int descriptor = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-        if (descriptor < 0)
-            return false;
-        ::close(descriptor);
-        ::unlink(probe.constData());
-        return true;
-    }
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-    if (descriptor < 0)
-        return false;
-    ::close(descriptor);
-    return true;
-}
-
 // The old content of the files the failing saves are aimed at.
 const std::string OldBytes = "\xF1\xF2\xE0\xF0\xFB\xE9 \xF2\xE5\xEA\xF1\xF2";
 
-// A folder holding one read-only file. Root writes through permission bits, so
-// the immutable flag stands in for them where they do not hold.
+// A folder holding one read-only file.
 class LockedFileTest : public DocumentFileTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
@@ -363,48 +341,18 @@ protected:
             Lock(folder, 0555);
     }
 
-    void TearDown() override
-    {
-        for (const QString& path : locked)
-            SetImmutable(path, false);
-        ::chmod(QFile::encodeName(folder).constData(), 0755);
-    }
+    void TearDown() override { locks.Release(); }
 
     bool FolderLocked() const { return GetParam(); }
 
-    // Makes the path read-only; skips the test when nothing can make it so.
     void Lock(const QString& path, mode_t mode)
     {
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-        if (!Writable(path))
-            return;
-        if (!SetImmutable(path, true))
-            GTEST_SKIP() << "neither permissions nor the immutable flag stop writes to " << Utf8(path) << ": "
-                         << std::strerror(errno);
-        locked << path;
-        if (Writable(path))
-            GTEST_SKIP() << "the immutable flag does not stop writes to " << Utf8(path);
-    }
-
-    static bool SetImmutable(const QString& path, bool immutable)
-    {
-        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-        if (descriptor < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        const int error = errno;
-        ::close(descriptor);
-        errno = error;
-        return done;
+        if (const std::string why = locks.Lock(path, mode); !why.empty())
+            GTEST_SKIP() << why;
     }
 
     QString folder, file;
-    QStringList locked;
+    ReadOnlyPaths locks;
 };
 
 TEST_P(LockedFileTest, CannotBeCreatedAndKeepsItsContent)
@@ -434,24 +382,19 @@ protected:
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
-        if (::geteuid() == 0) {
-            ::setfsuid(Nobody);
-            unprivileged = ::setfsuid(Nobody) == int(Nobody);
-        }
+        unprivileged.emplace();
         if (Writable(folder))
             GTEST_SKIP() << "cannot keep new files out of " << Utf8(folder);
     }
 
     void TearDown() override
     {
-        if (unprivileged)
-            ::setfsuid(0);
+        unprivileged.reset();
         ::chmod(QFile::encodeName(folder).constData(), 0755);
     }
 
-    static constexpr uid_t Nobody = 65534;
     QString folder, file;
-    bool unprivileged = false;
+    std::optional<UnprivilegedFileAccess> unprivileged;
 };
 
 TEST_F(ClosedFolderTest, TheFileIsWrittenInPlace)
@@ -470,40 +413,22 @@ protected:
         DocumentFileTest::SetUp();
         mountPoint = Path(QStringLiteral("tmpfs"));
         ASSERT_TRUE(QDir().mkdir(mountPoint));
-        if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=64k") != 0)
-            GTEST_SKIP() << "cannot mount a small tmpfs: " << std::strerror(errno);
-        mounted = true;
+        fileSystem.emplace(mountPoint, "64k");
+        if (!fileSystem->Mounted())
+            GTEST_SKIP() << fileSystem->Error();
     }
 
-    void TearDown() override
-    {
-        if (mounted)
-            ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
-    }
-
-    // Writes filler until the file system takes no more.
-    void Fill()
-    {
-        const int descriptor = ::open(QFile::encodeName(mountPoint + QStringLiteral("/filler")).constData(),
-                                      O_WRONLY | O_CREAT, 0644);
-        ASSERT_GE(descriptor, 0);
-        const std::string block(4096, 'f');
-        while (::write(descriptor, block.data(), block.size()) > 0) {
-        }
-        const int error = errno;
-        ::close(descriptor);
-        ASSERT_EQ(error, ENOSPC);
-    }
+    void TearDown() override { fileSystem.reset(); }
 
     QString mountPoint;
-    bool mounted = false;
+    std::optional<SmallFileSystem> fileSystem;
 };
 
 TEST_F(FullFileSystemTest, AFailedWriteKeepsTheOldFile)
 {
     const QString file = mountPoint + QStringLiteral("/участок.txt");
     WriteBytes(file, OldBytes);
-    Fill();
+    ASSERT_EQ(fileSystem->Fill(), ENOSPC);
     // Qt buffers small writes until the end and hands large ones straight on.
     for (const std::size_t size : {1000, 100000}) {
         SCOPED_TRACE(size);

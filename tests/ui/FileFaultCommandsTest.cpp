@@ -1,0 +1,270 @@
+#include "support/FileFaults.h"
+#include "support/MainWindowFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using namespace MessageBoxAnswer;
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+const QString Typed = QStringLiteral("Пункт 1\t512,30");
+const QString OldText = QStringLiteral("старый текст");
+const QByteArray OldBytes = "\xF1\xF2\xE0\xF0\xFB\xE9 \xF2\xE5\xEA\xF1\xF2";
+const QByteArray TypedOverOldBytes = "\xCF\xF3\xED\xEA\xF2 1\t512,30" + OldBytes;
+const QByteArray OtherBytes = "\xE4\xF0\xF3\xE3\xEE\xE9 \xF4\xE0\xE9\xEB";
+
+// The scripted platform, with one more step: something done to the files as the dialog returns.
+class TFileRacingPlatform : public TScriptedPlatform {
+public:
+    std::function<void()> afterDialog;
+
+    bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) override
+    {
+        const bool confirmed = TScriptedPlatform::RunOpenDialog(owner, dialog);
+        if (afterDialog)
+            afterDialog();
+        return confirmed;
+    }
+};
+
+// A modified document titled with its file in a folder of its own, which the rows take away,
+// lock, fill or replace; then a command of the window meets the fault.
+class FileFaultCommandsTest : public MainWindowFixture {
+public:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        auto racing = std::make_unique<TFileRacingPlatform>();
+        racingPlatform = racing.get();
+        platform = racing.get();
+        Application()->SetPlatform(std::move(racing));
+        ASSERT_TRUE(dir.isValid());
+        // Lets an unprivileged thread reach the folder.
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        folder = dir.filePath(QStringLiteral("участок"));
+        docPath = folder + QStringLiteral("/участок.txt");
+        ASSERT_TRUE(QDir().mkdir(folder));
+    }
+
+    void TearDown() override
+    {
+        unprivileged.reset();
+        locks.Release();
+        fileSystem.reset();
+        ::chmod(QFile::encodeName(folder).constData(), 0755);
+        MainWindowFixture::TearDown();
+    }
+
+    void OpenModifiedDocument()
+    {
+        WriteBytes(docPath, OldBytes);
+        platform->dialogAnswers.push_back(docPath);
+        Run("FileOpen");
+        ASSERT_EQ(CurrentFileName, docPath);
+        Type(Typed);
+        ASSERT_EQ(Text(), Typed + OldText);
+        ASSERT_TRUE(Modified());
+        platform->dialogProposals.clear();
+    }
+
+    void Lock(const QString& path, mode_t mode)
+    {
+        if (const std::string why = locks.Lock(path, mode); !why.empty())
+            GTEST_SKIP() << why;
+    }
+
+    // Another program puts a new file in the document's place, as editors and tools do.
+    void ReplaceDocument(const QByteArray& bytes, mode_t mode)
+    {
+        const QString fresh = dir.filePath(QStringLiteral("новый.tmp"));
+        WriteBytes(fresh, bytes);
+        ASSERT_EQ(::chmod(QFile::encodeName(fresh).constData(), mode), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(docPath).constData()), 0);
+    }
+
+    QTemporaryDir dir;
+    QString folder, docPath;
+    TFileRacingPlatform* racingPlatform = nullptr;
+    ReadOnlyPaths locks;
+    std::optional<SmallFileSystem> fileSystem;
+    std::optional<UnprivilegedFileAccess> unprivileged;
+};
+
+// What the user sees and what is on disk after Open met a path it cannot read.
+struct OpenFault {
+    const char* name;
+    // Makes docPath unreadable; run as the dialog returns it.
+    void (*fault)(FileFaultCommandsTest&);
+};
+
+class OpenFaultTest : public FileFaultCommandsTest, public ::testing::WithParamInterface<OpenFault> {};
+
+TEST_P(OpenFaultTest, ReportsTheFileAndKeepsTheDocument)
+{
+    const QString shown = dir.filePath(QStringLiteral("другой.txt"));
+    WriteBytes(shown, OldBytes);
+    platform->dialogAnswers.push_back(shown);
+    Run("FileOpen");
+    Type(Typed);
+    const QString caption = window->windowTitle();
+    WriteBytes(docPath, OtherBytes);
+
+    platform->boxAnswers = {No};
+    platform->dialogAnswers.push_back(docPath);
+    racingPlatform->afterDialog = [this] { GetParam().fault(*this); };
+    Run("FileOpen");
+    racingPlatform->afterDialog = nullptr;
+    if (IsSkipped())
+        return;
+
+    ASSERT_EQ(platform->boxes.size(), 2u);
+    EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + docPath + u'.');
+    EXPECT_EQ(platform->boxes[1].flags, 16);
+    EXPECT_EQ(Text(), Typed + OldText);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(CurrentFileName, shown);
+    EXPECT_EQ(window->windowTitle(), caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, OpenFaultTest,
+    ::testing::Values(OpenFault{"VanishedAfterTheDialog",
+                                [](FileFaultCommandsTest& t) { ASSERT_TRUE(QFile::remove(t.docPath)); }},
+                      OpenFault{"ReplacedByAFolder",
+                                [](FileFaultCommandsTest& t) {
+                                    ASSERT_TRUE(QFile::remove(t.docPath));
+                                    ASSERT_TRUE(QDir().mkdir(t.docPath));
+                                }},
+                      OpenFault{"WithoutReadPermission",
+                                [](FileFaultCommandsTest& t) {
+                                    ASSERT_EQ(::chmod(QFile::encodeName(t.docPath).constData(), 0200), 0);
+                                    t.unprivileged.emplace();
+                                    if (Readable(t.docPath))
+                                        GTEST_SKIP() << "this thread reads files without read permission";
+                                }}),
+    [](const ::testing::TestParamInfo<OpenFault>& info) { return std::string(info.param.name); });
+
+// Save of the modified document after something happened to its file or folder.
+struct SaveFault {
+    const char* name;
+    // Done before the document is written and opened, and after it was opened and typed into.
+    void (*before)(FileFaultCommandsTest&);
+    void (*after)(FileFaultCommandsTest&);
+    // The save dialog's answers, when the file counts as read-only: the same path or cancel.
+    std::vector<bool> dialogs;
+    // Expected: the error box ("{Doc}" for the path), the file at the path, and the flag.
+    const char* error;
+    const QByteArray* fileAfter;
+    bool modifiedAfter;
+};
+
+void Nothing(FileFaultCommandsTest&) {}
+
+class SaveFaultTest : public FileFaultCommandsTest, public ::testing::WithParamInterface<SaveFault> {};
+
+TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
+{
+    const SaveFault& row = GetParam();
+    row.before(*this);
+    if (IsSkipped())
+        return;
+    OpenModifiedDocument();
+    const QString caption = window->windowTitle();
+    row.after(*this);
+    if (IsSkipped())
+        return;
+    for (const bool confirmed : row.dialogs)
+        platform->dialogAnswers.push_back(confirmed ? std::optional<QString>(docPath) : std::nullopt);
+
+    Run("FileSave");
+    unprivileged.reset();
+
+    EXPECT_TRUE(platform->dialogAnswers.empty()) << "a scripted dialog was not run";
+    EXPECT_EQ(platform->dialogProposals, QStringList(qsizetype(row.dialogs.size()), docPath));
+    if (row.error) {
+        ASSERT_EQ(platform->boxes.size(), 1u);
+        EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(row.error).replace(QStringLiteral("{Doc}"), docPath));
+        EXPECT_EQ(platform->boxes[0].flags, 16);
+    } else {
+        EXPECT_TRUE(platform->boxes.empty()) << platform->boxes[0].text.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(docPath), *row.fileAfter);
+    EXPECT_EQ(Text(), Typed + OldText);
+    EXPECT_EQ(Modified(), row.modifiedAfter);
+    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->windowTitle(), caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SaveFaultTest,
+    ::testing::Values(
+        SaveFault{"FullFileSystem",
+                  [](FileFaultCommandsTest& t) {
+                      t.fileSystem.emplace(t.folder, "64k");
+                      if (!t.fileSystem->Mounted())
+                          GTEST_SKIP() << t.fileSystem->Error();
+                  },
+                  [](FileFaultCommandsTest& t) { ASSERT_EQ(t.fileSystem->Fill(), ENOSPC); },
+                  {}, "Failed to Save Stream.", &OldBytes, true},
+        SaveFault{"ReadOnlyFile", Nothing, [](FileFaultCommandsTest& t) { t.Lock(t.docPath, 0444); }, {true},
+                  "Cannot create file {Doc}.", &OldBytes, true},
+        SaveFault{"ReadOnlyFileCancelled", Nothing, [](FileFaultCommandsTest& t) { t.Lock(t.docPath, 0444); }, {false},
+                  nullptr, &OldBytes, true},
+        SaveFault{"ReadOnlyFolderAndFile", Nothing,
+                  [](FileFaultCommandsTest& t) {
+                      t.Lock(t.docPath, 0444);
+                      t.Lock(t.folder, 0555);
+                  },
+                  {true}, "Cannot create file {Doc}.", &OldBytes, true},
+        SaveFault{"ReadOnlyFolderWritableFile", Nothing,
+                  [](FileFaultCommandsTest& t) {
+                      ASSERT_EQ(::chmod(QFile::encodeName(t.docPath).constData(), 0666), 0);
+                      ASSERT_EQ(::chmod(QFile::encodeName(t.folder).constData(), 0555), 0);
+                      t.unprivileged.emplace();
+                      if (Writable(t.folder))
+                          GTEST_SKIP() << "cannot keep new files out of " << t.folder.toStdString();
+                  },
+                  {}, nullptr, &TypedOverOldBytes, false},
+        SaveFault{"ReplacedByAnotherProgram", Nothing,
+                  [](FileFaultCommandsTest& t) { t.ReplaceDocument(OtherBytes, 0644); }, {}, nullptr,
+                  &TypedOverOldBytes, false},
+        SaveFault{"ReplacedByAReadOnlyFile", Nothing,
+                  [](FileFaultCommandsTest& t) { t.ReplaceDocument(OtherBytes, 0444); }, {false}, nullptr,
+                  &OtherBytes, true}),
+    [](const ::testing::TestParamInfo<SaveFault>& info) { return std::string(info.param.name); });
+
+TEST_F(FileFaultCommandsTest, SaveThroughASymbolicLinkReplacesItsTarget)
+{
+    const QString target = dir.filePath(QStringLiteral("цель.txt"));
+    WriteBytes(target, OldBytes);
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(docPath).constData()), 0);
+    platform->dialogAnswers.push_back(docPath);
+    Run("FileOpen");
+    Type(Typed);
+
+    Run("FileSave");
+    EXPECT_TRUE(platform->boxes.empty());
+    EXPECT_EQ(ReadBytes(target), TypedOverOldBytes);
+    EXPECT_EQ(QFileInfo(docPath).symLinkTarget(), target);
+    EXPECT_FALSE(Modified());
+}
+
+}  // namespace
