@@ -1,97 +1,10 @@
-#include "core/AngleConversions.h"
-#include "platform/Application.h"
-#include "platform/QtPlatform.h"
+#include "support/ConverterWindowFixture.h"
 #include "support/QtPrinters.h"
-#include "support/ScriptedPlatform.h"
-#include "ui/AngleEdit.h"
-#include "ui/MarvoltCalcU.h"
 #include "ui/MarvoltU.h"
 
 #include <QAction>
-#include <QRadioButton>
-#include <QTest>
-
-#include <gtest/gtest.h>
 
 namespace {
-
-struct Stored {
-    QString degrees, dms, radians, pi;
-    bool operator==(const Stored&) const = default;
-};
-
-void PrintTo(const Stored& s, std::ostream* out)
-{
-    *out << '{' << s.degrees.toStdString() << " | " << s.dms.toStdString() << " | " << s.radians.toStdString()
-         << " | " << s.pi.toStdString() << '}';
-}
-
-Stored Current()
-{
-    return {AngleDegrees, AngleDms, AngleRadians, AnglePi};
-}
-
-void Store(const Stored& s)
-{
-    AngleDegrees = s.degrees;
-    AngleDms = s.dms;
-    AngleRadians = s.radians;
-    AnglePi = s.pi;
-}
-
-const Stored Earlier{"1", "1/0/0", "0,0174532925199433", "0,00555555555555556"};
-
-class ConverterWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto scripted = std::make_unique<TScriptedPlatform>();
-        platform = scripted.get();
-        Application()->SetPlatform(std::move(scripted));
-        savedSeparator = DecimalSeparator();
-        SetDecimalSeparator(',');
-        Store({"0", "0", "0", "0"});
-    }
-    void TearDown() override
-    {
-        SetDecimalSeparator(savedSeparator);
-        for (TMarvoltCalc* window : opened)
-            window->close();
-        Application()->SetPlatform(std::make_unique<TQtPlatform>());
-    }
-
-    TMarvoltCalc* Open()
-    {
-        Application()->CreateForm(MarvoltCalc);
-        opened.push_back(MarvoltCalc);
-        Activate(MarvoltCalc);
-        return MarvoltCalc;
-    }
-
-    static void Activate(QWidget* window)
-    {
-        QApplication::setActiveWindow(window);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
-    }
-
-    static QRadioButton* Unit(TMarvoltCalc* window, int unit)
-    {
-        return std::array{window->RadioButton1, window->RadioButton2, window->RadioButton3, window->RadioButton4}[unit];
-    }
-
-    // Clicks into the field and replaces its text by typing.
-    static void TypeIntoField(TMarvoltCalc* window, const QString& text)
-    {
-        QTest::mouseClick(window->Angle, Qt::LeftButton);
-        window->Angle->selectAll();
-        QTest::keyClick(window->Angle, Qt::Key_Delete);
-        QTest::keyClicks(window->Angle, text);
-    }
-
-    TScriptedPlatform* platform = nullptr;
-    std::vector<TMarvoltCalc*> opened;
-    char savedSeparator = '.';
-};
 
 TEST_F(ConverterWindowTest, NewWindowShowsZeroInDegreesWithTheFocusOnTheFirstUnit)
 {
