@@ -137,7 +137,10 @@ find_window() {
 # window_gone WINDOW: true once WINDOW is no longer shown.
 window_gone() {
   app_running
-  ! xdotool search --onlyvisible --name '.' 2>/dev/null | grep -qx "$1"
+  local shown
+  # Listed first: grep -q leaving a pipe early would fail it under pipefail.
+  shown=$(xdotool search --onlyvisible --name '.' 2>/dev/null) || true
+  ! grep -qx "$1" <<<"$shown"
 }
 
 caption_is() {

@@ -36,7 +36,8 @@ check_layout "$work/root" /usr
 # Every library the program loads comes from a package it depends on.
 program=$work/root/usr/bin/marvolt
 for library in $(readelf -d "$program" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p'); do
-  found=$(ldconfig -p | awk -v name="$library" '$1 == name { print $NF; exit }')
+  # awk reads on to the end: leaving early would fail the pipe under pipefail.
+  found=$(ldconfig -p | awk -v name="$library" '$1 == name && !found { print $NF; found = 1 }')
   [[ -n $found ]] || fail "$library is not on this system"
   real=$(realpath "$found")
   # Merged /usr: dpkg may know the file under /lib instead.
