@@ -1,0 +1,618 @@
+// Large Windows-1251 coordinate files through the real open, find, typing and save commands,
+// beside baselines measured in the same run: reading the file, decoding it, encoding and
+// writing it, and a bare QPlainTextEdit. Every measurement runs in a fresh process of its own
+// (this program started again with --measure), so that its peak memory and its first touches
+// of new memory are its own. Times are the best of the runs, memory the highest.
+//
+//   bench_large_documents [--sizes 10,100] [--gigabyte] [--runs 3]
+//
+// The last lines give the figures of the 100 MB file (or of the largest one measured) as
+// "name value". Peak memory comes from /proc/self/status, so the program runs on Linux.
+
+#include "core/DocumentFormat.h"
+#include "platform/Application.h"
+#include "platform/DocumentFile.h"
+#include "platform/RichEdit.h"
+#include "support/ScriptedPlatform.h"
+#include "support/Typing.h"
+#include "ui/FindDialog.h"
+#include "ui/MarvoltU.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Figures = std::map<std::string, double>;
+
+constexpr double kMega = 1e6;
+
+// A unique point near the end of every file; the misses share its start, so they fail late.
+constexpr std::string_view kNearEndLine = "Пункт ГГС Дубки\t6000000,000\t2000000,000\t100,00\r\n";
+constexpr std::string_view kNearEndSameCase = "Пункт ГГС Дубки";
+constexpr std::string_view kNearEndOtherCase = "пункт ггс дубки";
+constexpr std::string_view kMissSameCase = "Пункт ГГС Липки";
+constexpr std::string_view kMissOtherCase = "ПУНКТ ГГС ЛИПКИ";
+
+constexpr int kKeystrokes = 21;
+constexpr std::size_t kWrapAllLimit = 20'000'000;
+
+// From this size on a file is measured once, without the QPlainTextEdit that would need
+// minutes and many gigabytes.
+constexpr double kHugeMegabytes = 500;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename Action>
+double Time(Action action)
+{
+    const auto start = Clock::now();
+    action();
+    return Seconds(start);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// ---- Measurements, each in its own process --------------------------------------------------
+
+// The process's resident memory now, and its peak since the last reset, in bytes.
+double StatusBytes(std::string_view field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+            return std::strtod(line.c_str() + field.size() + 1, nullptr) * 1024;
+    }
+    return std::nan("");
+}
+
+double ResidentBytes() { return StatusBytes("VmRSS"); }
+double PeakBytes() { return StatusBytes("VmHWM"); }
+
+// Lowers the peak to the present resident size, so what follows is measured from here.
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void Report(const char* name, double value)
+{
+    std::printf("%s %.9g\n", name, value);
+    std::fflush(stdout);
+}
+
+void WriteDurably(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) ||
+        !file.flush() || ::fdatasync(file.handle()) != 0) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+int MeasureBaseline(const std::string& kind, const QString& path, const QString& work)
+{
+    if (kind == "read") {
+        std::string bytes;
+        Report("seconds", Time([&] { bytes = ReadDocumentFile(path); }));
+    } else if (kind == "decode") {
+        const std::string bytes = ReadDocumentFile(path);
+        std::string text;
+        Report("seconds", Time([&] { text = DecodeDocument(bytes); }));
+    } else if (kind == "read_decode") {
+        std::string bytes, text;
+        Report("seconds", Time([&] {
+                   bytes = ReadDocumentFile(path);
+                   text = DecodeDocument(bytes);
+               }));
+    } else if (kind == "encode_write") {
+        // Durably, as a save must be: the file reaches the disk before the time stops.
+        const std::string text = DecodeDocument(ReadDocumentFile(path));
+        const QString target = QDir(work).filePath(QStringLiteral("encoded.txt"));
+        QFile::remove(target);
+        Report("seconds", Time([&] { WriteDurably(target, EncodeDocument(text)); }));
+        QFile::remove(target);
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
+// Notes every paint of a widget, so a measurement can run until the result is on the screen.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+
+    // Runs the action, then the event loop until the widget has painted.
+    double Time(const std::function<void()>& action)
+    {
+        painted_ = false;
+        const auto start = Clock::now();
+        action();
+        const auto deadline = start + std::chrono::minutes(5);
+        while (!painted_ && Clock::now() < deadline)
+            QCoreApplication::processEvents();
+        if (!painted_) {
+            std::fprintf(stderr, "no paint within five minutes\n");
+            std::exit(1);
+        }
+        return Seconds(start);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    bool painted_ = false;
+};
+
+void ShowAndSettle(QWidget* window, PaintWatch& watch)
+{
+    watch.Time([&] {
+        window->resize(1024, 768);
+        window->show();
+    });
+    // Lets fonts and the window system finish their first work before memory is read.
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+}
+
+int MeasurePlainTextEdit(const QString& path)
+{
+    QPlainTextEdit editor;
+    PaintWatch watch(editor.viewport());
+    ShowAndSettle(&editor, watch);
+    // Given the text: its own copy is not counted against the editor.
+    QString text = QString::fromStdString(DecodeDocument(ReadDocumentFile(path)));
+    const double empty = ResidentBytes();
+    ResetPeak();
+    Report("open_seconds", watch.Time([&] {
+               editor.setPlainText(text);
+               text.clear();
+           }));
+    Report("peak_bytes", PeakBytes() - empty);
+    return 0;
+}
+
+void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Keystrokes at the caret, each timed until it is painted.
+std::vector<double> TypeKeys(TRichEdit* editor, PaintWatch& watch)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kKeystrokes; ++i)
+        times.push_back(watch.Time([&] { TypeText(editor, QString(QChar(u'0' + i % 10))); }));
+    return times;
+}
+
+int MeasureOurs(const QString& path, const QString& work)
+{
+    auto scripted = std::make_unique<TScriptedPlatform>();
+    TScriptedPlatform& platform = *scripted;
+    Application()->SetPlatform(std::move(scripted));
+    TMarvoltMain window(nullptr);
+    MarvoltMain = &window;
+    TRichEdit* editor = window.MainMemo;
+    PaintWatch watch(editor->viewport());
+    ShowAndSettle(&window, watch);
+    const double empty = ResidentBytes();
+    ResetPeak();
+
+    platform.dialogAnswers.push_back(path);
+    Report("open_seconds", watch.Time([&] { window.FileOpenClick(); }));
+    Report("open_peak_bytes", PeakBytes() - empty);
+    Report("text_bytes", double(editor->TextView().size()));
+
+    struct Find {
+        const char* name;
+        std::string_view what;
+        bool matchCase;
+    };
+    for (const Find& find : {Find{"find_miss_case", kMissSameCase, true},
+                             Find{"find_miss_nocase", kMissOtherCase, false},
+                             Find{"find_near_end_case", kNearEndSameCase, true},
+                             Find{"find_near_end_nocase", kNearEndOtherCase, false}}) {
+        window.MainFindDialog->SetFindText(QString::fromUtf8(find.what.data(), qsizetype(find.what.size())));
+        window.MainFindDialog->SetMatchCase(find.matchCase);
+        window.MainFindDialog->SetWholeWord(false);
+        double best = INFINITY;
+        for (int run = 0; run < 3; ++run) {
+            editor->Select(0, 0);
+            best = std::min(best, Time([&] { window.FindNextClick(); }));
+        }
+        // A miss reads the whole text; a find reads up to the occurrence.
+        const bool found = editor->SelectionEnd() != 0;
+        const double scanned = double(found ? editor->SelectionEnd() : editor->TextView().size());
+        Report((std::string(find.name) + "_seconds").c_str(), best);
+        Report((std::string(find.name) + "_mbps").c_str(), scanned / kMega / best);
+        Report((std::string(find.name) + "_found").c_str(), found);
+    }
+
+    const QString saved = QDir(work).filePath(QStringLiteral("saved.txt"));
+    QFile::remove(saved);
+    platform.dialogAnswers.push_back(saved);
+    Report("save_seconds", Time([&] { window.FileSaveAsClick(); }));
+    Report("save_peak_bytes", PeakBytes() - empty);
+
+    Report("jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
+    const std::vector<double> atEnd = TypeKeys(editor, watch);
+    Report("keystroke_end_median_seconds", Median(atEnd));
+    Report("keystroke_end_max_seconds", *std::max_element(atEnd.begin(), atEnd.end()));
+    watch.Time([&] { editor->setCursorPosition(editor->lines() / 2, 0); });
+    const std::vector<double> inMiddle = TypeKeys(editor, watch);
+    Report("keystroke_middle_first_seconds", inMiddle.front());
+    Report("keystroke_middle_median_seconds", Median(inMiddle));
+
+    Report("wrap_on_seconds", watch.Time([&] { window.EditPerenosClick(); }));
+    const std::vector<double> wrapping = TypeKeys(editor, watch);
+    Report("keystroke_wrapping_first_seconds", wrapping.front());
+    Report("keystroke_wrapping_median_seconds", Median(wrapping));
+    Report("keystroke_wrapping_max_seconds", *std::max_element(wrapping.begin(), wrapping.end()));
+    QScrollBar* scrollBar = editor->verticalScrollBar();
+    Report("wrap_scroll_end_seconds", watch.Time([&] { scrollBar->setValue(scrollBar->maximum()); }));
+    Report("wrap_peak_bytes", PeakBytes() - empty);
+    // A caret key beyond the wrapped lines makes Scintilla wrap all the rest at once: a minute
+    // at 100 MB, so only small files measure it.
+    if (editor->TextView().size() < kWrapAllLimit)
+        Report("wrap_jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
+    MarvoltMain = nullptr;
+    return 0;
+}
+
+int Measure(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string kind = argv[2];
+    const QString path = QString::fromLocal8Bit(argv[3]);
+    const QString work = QString::fromLocal8Bit(argv[4]);
+    if (kind == "plain" || kind == "ours") {
+        TApplication application(argc, argv);
+        application.Initialize();
+        return kind == "plain" ? MeasurePlainTextEdit(path) : MeasureOurs(path, work);
+    }
+    return MeasureBaseline(kind, path, work);
+}
+
+// ---- The run: files, processes and the table ------------------------------------------------
+
+// A surveyor's coordinate list: a Cyrillic point name and number, then easting, northing and
+// height with decimal commas, tab-separated, CR LF line breaks; written in Windows-1251.
+void GenerateCoordinateFile(const QString& path, std::size_t size)
+{
+    static constexpr std::array<std::string_view, 8> names = {"Пункт", "Репер", "Марка", "Станция",
+                                                             "Пикет", "Опора", "Колодец", "Угол здания"};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    std::mt19937 random(20240601);
+    const auto digits = [&](unsigned count) {
+        std::string text;
+        for (unsigned i = 0; i < count; ++i)
+            text += char('0' + random() % 10);
+        return text;
+    };
+    std::size_t written = 0;
+    bool nearEndWritten = false;
+    std::string text;
+    while (written < size) {
+        text.clear();
+        while (text.size() < (1u << 20)) {
+            text += names[random() % names.size()];
+            text += ' ' + std::to_string(1 + random() % 9999);
+            text += "\t6" + digits(6) + ',' + digits(3);
+            text += "\t2" + digits(6) + ',' + digits(3);
+            text += '\t' + std::to_string(random() % 300) + ',' + digits(2) + "\r\n";
+        }
+        std::string bytes = EncodeDocument(text);
+        const std::size_t nearEnd = size * 49 / 50;
+        if (!nearEndWritten && written + bytes.size() >= nearEnd) {
+            const std::size_t lineStart = bytes.rfind('\n', nearEnd - written) + 1;
+            bytes.insert(lineStart, EncodeDocument(kNearEndLine));
+            nearEndWritten = true;
+        }
+        // Whole lines up to the size asked for.
+        if (written + bytes.size() > size)
+            bytes.resize(bytes.rfind('\n', size - written) + 1);
+        file.write(bytes.data(), qint64(bytes.size()));
+        written += bytes.size();
+        if (bytes.empty())
+            break;
+    }
+}
+
+bool SameBytes(const QString& first, const QString& second)
+{
+    QFile a(first), b(second);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        if (a.read(1 << 20) != b.read(1 << 20))
+            return false;
+    }
+    return true;
+}
+
+Figures RunChild(const QString& kind, const QString& path, const QString& work)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), kind, path, work});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
+        std::fprintf(stderr, "measurement %s failed:\n%s\n", qPrintable(kind), child.readAllStandardError().constData());
+        std::exit(1);
+    }
+    Figures figures;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() == 2)
+            figures[parts[0].toStdString()] = parts[1].toDouble();
+    }
+    return figures;
+}
+
+// Adds one run of a measurement to the figures so far: the best time, the highest memory.
+void Merge(Figures& figures, const std::string& kind, const Figures& run)
+{
+    for (const auto& [name, value] : run) {
+        const auto known = figures.find(kind + '.' + name);
+        const bool higherIsBetter = name.ends_with("_mbps") || name.ends_with("_found");
+        const bool memory = name.ends_with("_bytes");
+        if (known == figures.end())
+            figures[kind + '.' + name] = value;
+        else if (memory || higherIsBetter)
+            known->second = std::max(known->second, value);
+        else
+            known->second = std::min(known->second, value);
+    }
+}
+
+struct SizeResult {
+    double megabytes;
+    Figures figures;
+};
+
+// Spaces that widen a UTF-8 text to the given number of characters.
+std::string Padding(std::string_view text, std::size_t width)
+{
+    const auto characters = static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return std::string(width > characters ? width - characters : 0, ' ');
+}
+
+void Row(std::string_view what, const std::string& value, const std::string& note = {})
+{
+    std::string line = "  " + std::string(what) + Padding(what, 62) + ' ' + Padding(value, 13) + value + "   " + note;
+    line.erase(line.find_last_not_of(' ') + 1);
+    std::printf("%s\n", line.c_str());
+}
+
+std::string Format(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::string Ms(double seconds) { return Format("%.3f ms", seconds * 1e3); }
+std::string Sec(double seconds) { return Format("%.3f s", seconds); }
+
+// The goals are set for the 100 MB file.
+constexpr double kGoalMegabytes = 100;
+
+std::string Goal(bool met, const char* comparison, double goal)
+{
+    return Format(comparison, goal) + (met ? "  met" : "  NOT MET");
+}
+
+Figures Summarize(const SizeResult& result, bool withPlain)
+{
+    const Figures& f = result.figures;
+    const double size = result.megabytes * kMega;
+    Figures summary;
+    summary["open_ratio"] = f.at("ours.open_seconds") / f.at("read_decode.seconds");
+    summary["rss_ratio"] = f.at("ours.save_peak_bytes") / size;
+    summary["find_mbps"] = std::min(f.at("ours.find_miss_case_mbps"), f.at("ours.find_miss_nocase_mbps"));
+    summary["keystroke_ms"] = f.at("ours.keystroke_end_median_seconds") * 1e3;
+    summary["save_ratio"] = f.at("ours.save_seconds") / f.at("encode_write.seconds");
+    if (withPlain)
+        summary["qplaintextedit_speedup"] = f.at("plain.open_seconds") / f.at("ours.open_seconds");
+    return summary;
+}
+
+void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExact)
+{
+    const Figures& f = result.figures;
+    const double size = result.megabytes * kMega;
+    const Figures s = Summarize(result, withPlain);
+    const auto rate = [&](double seconds) { return Format("%.0f MB/s", size / kMega / seconds); };
+    const bool goals = result.megabytes == kGoalMegabytes;
+    const auto AtMost = [&](double value, double goal) {
+        return goals ? Goal(value <= goal, "goal ≤ %g", goal) : std::string();
+    };
+    const auto AtLeast = [&](double value, double goal) {
+        return goals ? Goal(value >= goal, "goal ≥ %g", goal) : std::string();
+    };
+    std::printf("\n%.0f MB Windows-1251 coordinate file (%.0f bytes; %.0f bytes as UTF-8), best of %d run%s\n",
+                result.megabytes, size, f.at("ours.text_bytes"), runs, runs == 1 ? "" : "s");
+    std::printf(" Baselines\n");
+    Row("read the file into memory", Sec(f.at("read.seconds")), rate(f.at("read.seconds")));
+    Row("decode it to UTF-8 with the codec", Sec(f.at("decode.seconds")), rate(f.at("decode.seconds")));
+    Row("read + decode", Sec(f.at("read_decode.seconds")), rate(f.at("read_decode.seconds")));
+    Row("encode a text of the same size + write it durably", Sec(f.at("encode_write.seconds")),
+        rate(f.at("encode_write.seconds")));
+    if (withPlain) {
+        Row("bare QPlainTextEdit given the text, to first paint", Sec(f.at("plain.open_seconds")),
+            Format("peak %.2f× the file", f.at("plain.peak_bytes") / size));
+    } else {
+        Row("bare QPlainTextEdit given the text, to first paint", "skipped", "too slow and large at this size");
+    }
+    std::printf(" Marvolt, through the real commands\n");
+    Row("open to first paint", Sec(f.at("ours.open_seconds")), rate(f.at("ours.open_seconds")));
+    Row("  ÷ (read + decode): open_ratio", Format("%.2f", s.at("open_ratio")), AtMost(s.at("open_ratio"), 1.5));
+    Row("peak memory above an empty editor, after open", Format("%.2f× file", f.at("ours.open_peak_bytes") / size));
+    Row("peak memory above an empty editor, after save: rss_ratio", Format("%.2f× file", s.at("rss_ratio")),
+        AtMost(s.at("rss_ratio"), 1.6));
+    Row("find, absent text, match case", Ms(f.at("ours.find_miss_case_seconds")),
+        Format("%.0f MB/s   ", f.at("ours.find_miss_case_mbps")) + AtLeast(f.at("ours.find_miss_case_mbps"), 1000));
+    Row("find, absent text, Cyrillic in the other case", Ms(f.at("ours.find_miss_nocase_seconds")),
+        Format("%.0f MB/s   ", f.at("ours.find_miss_nocase_mbps")) +
+            AtLeast(f.at("ours.find_miss_nocase_mbps"), 400));
+    Row("find, text near the end, match case", Ms(f.at("ours.find_near_end_case_seconds")),
+        Format("%.0f MB/s", f.at("ours.find_near_end_case_mbps")) +
+            (f.at("ours.find_near_end_case_found") != 0 ? "" : "  NOT FOUND"));
+    Row("find, text near the end, Cyrillic in the other case", Ms(f.at("ours.find_near_end_nocase_seconds")),
+        Format("%.0f MB/s", f.at("ours.find_near_end_nocase_mbps")) +
+            (f.at("ours.find_near_end_nocase_found") != 0 ? "" : "  NOT FOUND"));
+    Row("  find_mbps (the slower absent-text find)", Format("%.0f MB/s", s.at("find_mbps")));
+    Row("save (Save As) of the opened text", Sec(f.at("ours.save_seconds")),
+        rate(f.at("ours.save_seconds")) + (byteExact ? ", byte-exact" : ", NOT BYTE-EXACT"));
+    Row("  ÷ (encode + write): save_ratio", Format("%.2f", s.at("save_ratio")), AtMost(s.at("save_ratio"), 1.5));
+    Row("jump to the end (Ctrl+End) with the repaint", Ms(f.at("ours.jump_end_seconds")));
+    Row("keystroke at the end with the repaint, median: keystroke_ms", Ms(f.at("ours.keystroke_end_median_seconds")),
+        AtMost(s.at("keystroke_ms"), 1));
+    Row("keystroke at the end with the repaint, slowest", Ms(f.at("ours.keystroke_end_max_seconds")));
+    Row("keystroke in the middle, the first (moves the gap)", Ms(f.at("ours.keystroke_middle_first_seconds")));
+    Row("keystroke in the middle, median", Ms(f.at("ours.keystroke_middle_median_seconds")));
+    Row("word wrap on, to first paint", Ms(f.at("ours.wrap_on_seconds")));
+    Row("keystroke right after word wrap on, the first", Ms(f.at("ours.keystroke_wrapping_first_seconds")));
+    Row("keystroke while wrapping in the background, median", Ms(f.at("ours.keystroke_wrapping_median_seconds")));
+    Row("keystroke while wrapping in the background, slowest", Ms(f.at("ours.keystroke_wrapping_max_seconds")));
+    Row("scroll bar to the end while wrapping", Ms(f.at("ours.wrap_scroll_end_seconds")));
+    Row("peak memory above an empty editor, with word wrap", Format("%.2f× file", f.at("ours.wrap_peak_bytes") / size));
+    if (f.contains("ours.wrap_jump_end_seconds"))
+        Row("Ctrl+End while wrapping (wraps every remaining line)", Ms(f.at("ours.wrap_jump_end_seconds")));
+    else
+        Row("Ctrl+End while wrapping (wraps every remaining line)", "not measured", "a minute or more at this size");
+    if (withPlain) {
+        Row("bare QPlainTextEdit ÷ ours, open: qplaintextedit_speedup", Format("%.1f", s.at("qplaintextedit_speedup")),
+            AtLeast(s.at("qplaintextedit_speedup"), 10));
+    }
+}
+
+std::vector<double> ParseSizes(const char* list)
+{
+    std::vector<double> sizes;
+    for (const QString& item : QString::fromLatin1(list).split(u',', Qt::SkipEmptyParts))
+        sizes.push_back(item.toDouble());
+    return sizes;
+}
+
+int RunAll(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    std::vector<double> sizes = {10, 100};
+    int runs = 3;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--sizes" && i + 1 < argc) {
+            sizes = ParseSizes(argv[++i]);
+        } else if (argument == "--gigabyte") {
+            sizes.push_back(1000);
+        } else if (argument == "--runs" && i + 1 < argc) {
+            runs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            sizes.clear();
+        }
+        if (sizes.empty()) {
+            std::fprintf(stderr, "usage: %s [--sizes 10,100] [--gigabyte] [--runs 3]\n", argv[0]);
+            return 2;
+        }
+    }
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir work(QDir::temp().filePath(QStringLiteral("bench_large_documents-XXXXXX")));
+    if (!work.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
+
+    std::printf("Large documents: times are the best of the runs, memory the highest; MB = 10^6 bytes.\n");
+    std::vector<SizeResult> results;
+    for (const double megabytes : sizes) {
+        const QString path = work.filePath(QStringLiteral("coordinates-%1mb.txt").arg(megabytes));
+        GenerateCoordinateFile(path, std::size_t(megabytes * kMega));
+        const bool huge = megabytes >= kHugeMegabytes;
+        const int sizeRuns = huge ? 1 : runs;
+        SizeResult result{megabytes, {}};
+        // The runs alternate between the measurements, so that a busy spell of the machine
+        // falls on baselines and ours alike.
+        for (int run = 0; run < sizeRuns; ++run) {
+            for (const char* kind : {"read", "decode", "read_decode", "encode_write", "ours"})
+                Merge(result.figures, kind, RunChild(QString::fromLatin1(kind), path, work.path()));
+        }
+        const bool byteExact = SameBytes(path, work.filePath(QStringLiteral("saved.txt")));
+        QFile::remove(work.filePath(QStringLiteral("saved.txt")));
+        if (!huge)
+            Merge(result.figures, "plain", RunChild(QStringLiteral("plain"), path, work.path()));
+        QFile::remove(path);
+        PrintTable(result, !huge, sizeRuns, byteExact);
+        results.push_back(std::move(result));
+    }
+
+    // The file of the goals, or else the largest.
+    const auto headline = std::max_element(results.begin(), results.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.megabytes == kGoalMegabytes, a.megabytes) < std::pair(b.megabytes == kGoalMegabytes, b.megabytes);
+    });
+    std::printf("\nFigures of the %.0f MB file:\n", headline->megabytes);
+    const Figures summary = Summarize(*headline, headline->megabytes < kHugeMegabytes);
+    for (const char* name :
+         {"open_ratio", "rss_ratio", "find_mbps", "keystroke_ms", "save_ratio", "qplaintextedit_speedup"}) {
+        if (const auto figure = summary.find(name); figure != summary.end())
+            std::printf("%s %.4g\n", name, figure->second);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string_view(argv[1]) == "--measure")
+        return Measure(argc, argv);
+    return RunAll(argc, argv);
+}
