@@ -30,6 +30,10 @@ public:
     // Once the file is open, a read error only ends the text early.
     std::string_view NextPiece();
 
+    // How far the reading has come, in bytes of the file.
+    qint64 BytesRead() const { return file_.pos(); }
+    qint64 FileSize() const { return file_.size(); }
+
 private:
     std::string_view NextBytes();
 

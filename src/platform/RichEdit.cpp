@@ -86,23 +86,34 @@ void TRichEdit::ClearModified()
     changedOutsideUndo_ = false;
 }
 
-void TRichEdit::LoadFromFile(const QString& path)
+bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
 {
     // Opened before anything changes, so a file that cannot be opened leaves the editor untouched.
     TDocumentFileReader reader(path);
     const std::optional<std::size_t> size = reader.TextSize();
+    // The text goes into a document of its own, with its buffer at the final size at once
+    // (growing it would copy the text each time), and is shown only when complete: a
+    // stopped load leaves the editor's document as it was.
+    QsciScintillaBase loader;
+    const auto document = loader.SendScintilla(SCI_CREATEDOCUMENT, static_cast<unsigned long>(size ? *size + TypingRoom : 0),
+                                               static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
+    loader.SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
+    loader.SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
+    loader.SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    loader.SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
+    loader.SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_CRLF));
     // Undo collection off: otherwise the history keeps a second copy of the text.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
-    // The buffer at its final size at once: growing it would copy the text each time.
-    if (size)
-        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(*size + TypingRoom));
-    for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
-        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    loader.SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece()) {
+        loader.SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+        if (progress && !progress(reader.BytesRead(), reader.FileSize()))
+            return false;
+    }
+    loader.SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, loader.SendScintillaPtrResult(SCI_GETDOCPOINTER));
     ClearModified();
     SendScintilla(SCI_GOTOPOS, 0L);
+    return true;
 }
 
 void TRichEdit::SaveToFile(const QString& path) const

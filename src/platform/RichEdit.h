@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <functional>
+
 class QColor;
 class QMenu;
 class QFont;
@@ -22,9 +24,12 @@ public:
     bool Modified() const;
     void ClearModified();
 
-    // Replaces the whole text with the file's; the file is opened first, so a
-    // file that cannot be opened leaves the editor untouched.
-    void LoadFromFile(const QString& path);
+    // Told the bytes read and the file's size after each piece; false stops the load.
+    using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
+
+    // Replaces the whole text with the file's. A file that cannot be opened, or a
+    // load stopped by the progress callback (then false), leaves the editor untouched.
+    bool LoadFromFile(const QString& path, const LoadProgress& progress = {});
     void SaveToFile(const QString& path) const;
 
     // The whole text as UTF-8, without a copy; valid until the next edit.

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <QScreen>
 
 QString StartDir;
@@ -38,6 +39,10 @@ const QString CalculatorFailed = QStringLiteral("Невозможно запус
 constexpr int ErrorBoxFlags = MessageBoxFlags::Ok | MessageBoxFlags::IconError;
 // A program start result of 32 or less is a failure.
 constexpr int StartFailedAtMost = 32;
+
+// Opens that last longer than this show their progress.
+constexpr int ProgressAfterMs = 500;
+constexpr int ProgressSteps = 1000;
 
 constexpr int SavePromptFlags = MessageBoxFlags::YesNoCancel | MessageBoxFlags::IconWarning;
 
@@ -105,10 +110,22 @@ void TMarvoltMain::DoFileOpen()
         return;
     if (!Platform().RunOpenDialog(this, MainOpenDialog))
         return;
-    // Read before anything changes, so a file that cannot be opened leaves the
-    // document, its path and its caption as they were.
-    MainMemo->LoadFromFile(MainOpenDialog.FileName);
-    CurrentFileName = MainOpenDialog.FileName;
+    // Read before anything changes, so a file that cannot be opened, or an open
+    // cancelled from its progress window, leaves the document, its path and its
+    // caption as they were.
+    const QString path = MainOpenDialog.FileName;
+    QProgressDialog progress(QStringLiteral("Открытие файла %1").arg(QFileInfo(path).fileName()),
+                             QStringLiteral("Отмена"), 0, ProgressSteps, this);
+    progress.setWindowTitle(ProductTitle);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(ProgressAfterMs);
+    const bool loaded = MainMemo->LoadFromFile(path, [&progress](qint64 done, qint64 total) {
+        progress.setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
+        return !progress.wasCanceled();
+    });
+    if (!loaded)
+        return;
+    CurrentFileName = path;
     SetCaption(CaptionStart + CurrentFileName);
     MainMemo->ClearModified();
 }
