@@ -1,6 +1,7 @@
 #include "core/Exceptions.h"
 #include "platform/DocumentFile.h"
 #include "platform/RichEdit.h"
+#include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
@@ -29,21 +30,6 @@ using namespace std::string_literals;
 
 // Where loading and saving cut a document into pieces.
 constexpr std::size_t Piece = 4 << 20;
-
-std::string ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString& path, std::string_view bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
 
 std::string Utf8(const QString& text)
 {

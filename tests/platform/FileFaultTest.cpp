@@ -1,5 +1,6 @@
 #include "core/Exceptions.h"
 #include "platform/RichEdit.h"
+#include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
@@ -19,21 +20,6 @@
 #include <string_view>
 
 namespace {
-
-std::string ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString& path, std::string_view bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
 
 // What a load and a save make of file bytes: CR LF, a lone CR and a lone LF each become CR LF.
 std::string WithCrLfBreaks(std::string_view bytes)

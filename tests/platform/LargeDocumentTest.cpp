@@ -2,6 +2,7 @@
 #include "core/Exceptions.h"
 #include "platform/DocumentFile.h"
 #include "platform/RichEdit.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,21 +26,6 @@
 namespace {
 
 using namespace std::string_literals;
-
-std::string ReadBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "<missing>";
-    return file.readAll().toStdString();
-}
-
-void WriteBytes(const QString& path, std::string_view bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes.data(), qint64(bytes.size())), qint64(bytes.size()));
-}
 
 // File bytes of survey texts: Cyrillic and Latin letters, digits, tabs, every kind of line
 // break, the byte 0x98 that has no character, and now and then any byte at all.
