@@ -1,5 +1,6 @@
 #include "core/DocumentFormat.h"
 
+#include "core/ByteWords.h"
 #include "core/Cp1251.h"
 
 #include <array>
@@ -9,22 +10,9 @@
 
 namespace {
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-std::uint64_t LoadWord(const char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// Nonzero exactly when some byte of the word equals value.
-constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char value)
-{
-    const std::uint64_t x = word ^ (kEveryByte * value);
-    return (x - kEveryByte) & ~x & kHighBits;
-}
+using byte_words::HasByte;
+using byte_words::HighBits;
+using byte_words::Load;
 
 bool IsAscii(char c)
 {
@@ -45,7 +33,7 @@ bool IsPlainAscii(char c)
 std::size_t AsciiRun(const char* begin, const char* end)
 {
     const char* p = begin;
-    while (end - p >= 8 && (LoadWord(p) & kHighBits) == 0)
+    while (end - p >= 8 && (Load(p) & HighBits) == 0)
         p += 8;
     while (p != end && IsAscii(*p))
         ++p;
@@ -57,8 +45,8 @@ std::size_t PlainAsciiRun(const char* begin, const char* end)
 {
     const char* p = begin;
     while (end - p >= 8) {
-        const std::uint64_t word = LoadWord(p);
-        if (((word & kHighBits) | HasByte(word, '\r') | HasByte(word, '\n')) != 0)
+        const std::uint64_t word = Load(p);
+        if (((word & HighBits) | HasByte(word, '\r') | HasByte(word, '\n')) != 0)
             break;
         p += 8;
     }

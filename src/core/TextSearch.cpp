@@ -1,11 +1,11 @@
 #include "core/TextSearch.h"
 
+#include "core/ByteWords.h"
 #include "core/Cp1251.h"
 
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -236,26 +236,13 @@ std::array<Anchor, 2> ChooseAnchors(std::string_view folded, bool matchCase)
     return {AnchorAt(folded, first, matchCase), AnchorAt(folded, last, matchCase)};
 }
 
-constexpr std::uint64_t kEveryByte = 0x0101010101010101;
-constexpr std::uint64_t kHighBits = 0x8080808080808080;
-
-std::uint64_t LoadWord(const char* p)
-{
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    return word;
-}
-
-// The high bit of every zero byte is set; a byte above a zero byte may be flagged too, which
-// only costs a comparison that fails.
-std::uint64_t ZeroBytes(std::uint64_t word)
-{
-    return (word - kEveryByte) & ~word & kHighBits;
-}
+using byte_words::EveryByte;
+using byte_words::Load;
+using byte_words::ZeroBytes;
 
 std::uint64_t AnchorHits(const char* p, const Anchor& anchor)
 {
-    return ZeroBytes((LoadWord(p + anchor.offset) | kEveryByte * anchor.ignored) ^ (kEveryByte * anchor.value));
+    return ZeroBytes((Load(p + anchor.offset) | EveryByte * anchor.ignored) ^ (EveryByte * anchor.value));
 }
 
 // What is looked for: folded unless matchCase, when it is what itself.
