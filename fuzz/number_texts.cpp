@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,10 +58,8 @@ void CheckTextToNumber(const std::string& text)
     try {
         value = TextToNumber(text);
     } catch (const EConvertError& error) {
-        // The message is read as a C string, as the error display reads it: up to a NUL typed in the text.
-        const std::string message = "'" + text + "' is not a valid floating point value";
-        Require(std::strcmp(error.what(), message.c_str()) == 0,
-                "TextToNumber(" + Shown(text) + ") failed with " + Shown(error.what()));
+        Require(error.Message() == "'" + text + "' is not a valid floating point value",
+                "TextToNumber(" + Shown(text) + ") failed with " + Shown(error.Message()));
         return;
     }
     Require(std::isfinite(value), "TextToNumber(" + Shown(text) + ") gave no finite value");

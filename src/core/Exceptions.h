@@ -9,6 +9,8 @@ class Exception : public std::exception {
 public:
     explicit Exception(std::string message = {}) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
+    // The whole message: what() ends at the first NUL, which a pasted text can hold.
+    const std::string& Message() const noexcept { return message_; }
 
 private:
     std::string message_;

@@ -52,7 +52,7 @@ void TApplication::SetPlatform(std::unique_ptr<TPlatform> platform)
 
 void TApplication::ShowException(const Exception& exception)
 {
-    platform_->MessageBox(activeWindow(), ErrorDisplayText(QString::fromUtf8(exception.what())), title_,
+    platform_->MessageBox(activeWindow(), ErrorDisplayText(QString::fromStdString(exception.Message())), title_,
                           MessageBoxFlags::Ok | MessageBoxFlags::IconError);
 }
 

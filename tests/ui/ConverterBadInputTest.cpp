@@ -3,7 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <string_view>
+
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr int Degrees = 0, Dms = 1, Radians = 2, Pi = 3;
 
@@ -102,10 +106,15 @@ TEST_F(ConverterBadInputTest, AFullFieldTakesNoInsertionInTheMiddle)
 struct PastedText {
     const char* name;
     int unit;
-    const char* clipboard;
-    const char* message;
+    std::string_view clipboard;
+    std::string_view message;
     Stored after;
 };
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 class PastedTextTest : public ConverterBadInputTest, public ::testing::WithParamInterface<PastedText> {};
 
@@ -113,15 +122,15 @@ TEST_P(PastedTextTest, FailsQuotingTheFieldAndLeavesTheWindowUsable)
 {
     const PastedText& row = GetParam();
     TMarvoltCalc* window = OpenIn(row.unit);
-    PasteIntoField(window, QString::fromUtf8(row.clipboard));
-    EXPECT_EQ(window->Angle->text(), QString::fromUtf8(row.clipboard));
+    PasteIntoField(window, FromUtf8(row.clipboard));
+    EXPECT_EQ(window->Angle->text(), FromUtf8(row.clipboard));
     Commit(window);
 
     ASSERT_EQ(platform->boxes.size(), 1u);
-    EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(row.message));
+    EXPECT_EQ(platform->boxes[0].text, FromUtf8(row.message));
     EXPECT_EQ(platform->boxes[0].flags, 16);
     EXPECT_EQ(Current(), row.after);
-    EXPECT_EQ(window->Angle->text(), QString::fromUtf8(row.clipboard));
+    EXPECT_EQ(window->Angle->text(), FromUtf8(row.clipboard));
     EXPECT_EQ(QApplication::focusWidget(), Unit(window, row.unit));
     ExpectUsable(window);
 }
@@ -136,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
         PastedText{"LineFeedInAField", Dms, "12/3\n0/0", "'3\n0' is not a valid floating point value.", Earlier},
         PastedText{"CarriageReturnInPi", Pi, "0,5\r", "'0,5\r' is not a valid floating point value.", Earlier},
         PastedText{"DeleteInDegrees", Degrees, "4\x7F" "5", "'4\x7F" "5' is not a valid floating point value.",
-                   {"4\x7F" "5", Earlier.dms, Earlier.radians, Earlier.pi}}),
+                   {"4\x7F" "5", Earlier.dms, Earlier.radians, Earlier.pi}},
+        // The whole message shows, not the part before the NUL.
+        PastedText{"NulInDegrees", Degrees, "1\0" "2"sv, "'1\0" "2' is not a valid floating point value."sv,
+                   {QString::fromUtf8("1\0" "2", 3), Earlier.dms, Earlier.radians, Earlier.pi}}),
     [](const ::testing::TestParamInfo<PastedText>& info) { return std::string(info.param.name); });
 
 // A conversion that overflows ends the commit; the next one starts afresh.
