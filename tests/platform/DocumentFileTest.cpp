@@ -28,9 +28,6 @@ namespace {
 
 using namespace std::string_literals;
 
-// Where loading and saving cut a document into pieces.
-constexpr std::size_t Piece = 4 << 20;
-
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
@@ -88,8 +85,9 @@ TEST_F(DocumentFileTest, SavedTextIsExactlyItsWindows1251BytesWithCrLf)
 
 TEST_F(DocumentFileTest, CharactersAcrossTheWritePiecesStayWhole)
 {
-    // The odd offset puts a two-byte letter across every piece boundary.
-    const std::size_t letters = Piece;
+    // Several mebibytes, far past the save's piece size; the odd offset puts a two-byte
+    // letter across every piece boundary.
+    constexpr std::size_t letters = 4 << 20;
     std::string text = "a";
     for (std::size_t i = 0; i < letters; ++i)
         text += "ж";
@@ -137,38 +135,6 @@ TEST_F(DocumentFileTest, EveryLineBreakLoadsAsCrLf)
         WriteBytes(Path(QStringLiteral("lines.txt")), c.bytes);
         editor.LoadFromFile(Path(QStringLiteral("lines.txt")));
         EXPECT_EQ(editor.TextView(), c.text);
-    }
-}
-
-TEST_F(DocumentFileTest, LineBreaksAcrossTheLoadPiecesCountOnce)
-{
-    // Each tail starts on the last byte of the first piece.
-    const struct {
-        std::string tail;
-        std::string text;
-    } cases[] = {
-        {"\r\nz", "\r\nz"},
-        {"\r\r\nz", "\r\n\r\nz"},
-        {"\r\rz", "\r\n\r\nz"},
-        {"\n\r\nz", "\r\n\r\nz"},
-        {"\rz", "\r\nz"},
-    };
-    // Short lines ending in a letter keep the editor's layout cheap.
-    std::string head, headText;
-    while (head.size() + 16 < Piece) {
-        head += "0123456789abcde\n";
-        headText += "0123456789abcde\r\n";
-    }
-    const std::string rest(Piece - 1 - head.size(), 'x');
-    head += rest;
-    headText += rest;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.tail));
-        WriteBytes(Path(QStringLiteral("large.txt")), head + c.tail);
-        editor.LoadFromFile(Path(QStringLiteral("large.txt")));
-        const std::string_view text = editor.TextView();
-        ASSERT_EQ(text.substr(0, headText.size()), headText);
-        EXPECT_EQ(text.substr(headText.size()), c.text);
     }
 }
 

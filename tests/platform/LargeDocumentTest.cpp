@@ -244,6 +244,8 @@ TEST_F(LargeDocumentTest, LineBreaksAtTheEditorsPieceBoundaryLoadOnce)
         {"\r\r\nz", "\r\n\r\nz"},
         {"\rz", "\r\nz"},
         {"\n\rz", "\r\n\r\nz"},
+        {"\n\r\nz", "\r\n\r\nz"},
+        {"\r\rz", "\r\n\r\nz"},
         {"\xC6\r\n", "Ж\r\n"},
     };
     for (const auto& c : cases) {
