@@ -8,6 +8,7 @@
 #include "Require.h"
 
 #include "core/DocumentFormat.h"
+#include "support/LineBreaks.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,21 +17,6 @@
 #include <string_view>
 
 namespace {
-
-// CR LF, a lone CR and a lone LF each become CR LF; the bytes are ASCII in UTF-8 as well.
-std::string WithCrLfBreaks(std::string_view bytes)
-{
-    std::string result;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        if (bytes[i] == '\r' || bytes[i] == '\n')
-            result += "\r\n";
-        else
-            result += bytes[i];
-    }
-    return result;
-}
 
 // Well-formed UTF-8 as Unicode's table of byte sequences has it.
 bool IsValidUtf8(std::string_view text)

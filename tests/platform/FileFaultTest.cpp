@@ -2,6 +2,7 @@
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
+#include "support/LineBreaks.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
 
@@ -20,21 +21,6 @@
 #include <string_view>
 
 namespace {
-
-// What a load and a save make of file bytes: CR LF, a lone CR and a lone LF each become CR LF.
-std::string WithCrLfBreaks(std::string_view bytes)
-{
-    std::string result;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        if (bytes[i] == '\r' || bytes[i] == '\n')
-            result += "\r\n";
-        else
-            result += bytes[i];
-    }
-    return result;
-}
 
 int LineCount(std::string_view crLfText)
 {
