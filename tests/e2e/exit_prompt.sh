@@ -17,8 +17,7 @@ added=$'Пункт 0\t0,00\t0,00'
 
 start_xvfb
 make_russian_locale
-mkdir -p "$work/docs"
-docs=$(cd "$work/docs" && pwd -P)
+make_docs_folder
 path="$docs/пикеты.txt"
 printf '%s' "$original" | iconv -f UTF-8 -t CP1251 >"$path"
 cp "$path" "$work/original"

@@ -266,6 +266,41 @@ EOF_PY
 }
 forms=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/ui/forms" && pwd)
 
+# make_docs_folder: an empty folder for the documents, its resolved path in `docs`.
+make_docs_folder() {
+  mkdir -p "$work/docs"
+  docs=$(cd "$work/docs" && pwd -P)
+}
+
+# type_lines LINE...: types each line and ends it with Enter.
+type_lines() {
+  local line
+  for line; do
+    type_text "$line"
+    xdotool key Return
+  done
+}
+
+# save_untitled WINDOW NAME PATH: saves an untitled document through Ctrl+S and the
+# save dialog, typing NAME, and waits for the caption to name PATH.
+save_untitled() {
+  focus "$1"
+  xdotool key ctrl+s
+  find_window "Сохранить как"
+  focus "$window"
+  xdotool key ctrl+a
+  type_text "$2"
+  xdotool key Return
+  wait_for_caption "$1" "Марвольт - $3"
+}
+
+# cp1251 FILE LINE...: writes the lines to FILE in Windows-1251, each ended by CR LF.
+cp1251() {
+  local file=$1
+  shift
+  printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1251 >"$file"
+}
+
 # open_document WINDOW PATH: opens PATH through Ctrl+O and the open dialog,
 # typing only its name: the dialog starts in the editor's working directory.
 open_document() {

@@ -18,17 +18,9 @@ lines=(
 edited=("${lines[@]}")
 edited[2]=$'Репер 2\t1000,05\t-7,25'
 
-# cp1251 FILE LINE...: the lines in Windows-1251, each ended by CR LF.
-cp1251() {
-  local file=$1
-  shift
-  printf '%s\r\n' "$@" | iconv -f UTF-8 -t CP1251 >"$file"
-}
-
 start_xvfb
 make_russian_locale
-mkdir -p "$work/docs"
-docs=$(cd "$work/docs" && pwd -P)
+make_docs_folder
 path="$docs/$name"
 # The editor and `date` below read the same clock in the same zone.
 settings=("${russian_locale[@]}" TZ=UTC)
@@ -37,17 +29,8 @@ start_marvolt "$docs" "${settings[@]}"
 find_window "Марвольт - Безымянный"
 main_window=$window
 focus "$main_window"
-for line in "${lines[@]}"; do
-  type_text "$line"
-  xdotool key Return
-done
-xdotool key ctrl+s
-find_window "Сохранить как"
-focus "$window"
-xdotool key ctrl+a
-type_text "$name"
-xdotool key Return
-wait_for_caption "$main_window" "Марвольт - $path"
+type_lines "${lines[@]}"
+save_untitled "$main_window" "$name" "$path"
 request_close "$main_window"
 expect_exit 0
 cp1251 "$work/typed" "${lines[@]}"

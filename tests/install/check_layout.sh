@@ -3,6 +3,12 @@
 # nothing else, and the entry valid and pointing at them. Sourced by the
 # install and package tests:  check_layout ROOT PREFIX
 # ROOT holds the files (empty for a plain install), PREFIX is where they run from.
+# Takes BUILD_FOLDER from the test's first argument and gives it a scratch folder `work`.
+
+export LC_ALL=C.UTF-8
+build=${1:?usage: $0 BUILD_FOLDER}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 icon_sizes=(16 32 64 128 256)

@@ -3,12 +3,8 @@
 # it into a scratch root, where the files must be where its menu entry points.
 #   usage: debian_package.sh BUILD_FOLDER
 set -euo pipefail
-export LC_ALL=C.UTF-8
 source "$(dirname "$0")/check_layout.sh"
-build=${1:?usage: $0 BUILD_FOLDER}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
   fail "cpack failed:"$'\n'"$(<"$work/cpack.log")"
 packages=("$work"/package/*.deb)

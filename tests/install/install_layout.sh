@@ -3,12 +3,8 @@
 # the installed files and the menu entry.
 #   usage: install_layout.sh BUILD_FOLDER
 set -euo pipefail
-export LC_ALL=C.UTF-8
 source "$(dirname "$0")/check_layout.sh"
-build=${1:?usage: $0 BUILD_FOLDER}
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install failed:"$'\n'"$(<"$work/install.log")"
 check_layout "" "$work/prefix"
