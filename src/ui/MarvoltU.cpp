@@ -227,9 +227,11 @@ void TMarvoltMain::SelectAllClick() { MainMemo->SelectAll(); }
 // Two clock readings, time first.
 void TMarvoltMain::EditDataClick()
 {
-    const QString time = FormatLongTime(Platform().CurrentTime());
-    const QString date = FormatShortDate(Platform().CurrentDate());
-    MainMemo->AppendLine(time + u' ' + date);
+    RunHandler([this] {
+        const QString time = FormatLongTime(Platform().CurrentTime());
+        const QString date = FormatShortDate(Platform().CurrentDate());
+        MainMemo->AppendLine(time + u' ' + date);
+    });
 }
 
 void TMarvoltMain::EditPerenosClick()
