@@ -130,8 +130,9 @@ std::string_view TDocumentFileReader::NextBytes()
     return {};
 }
 
-void WriteDocumentFile(const QString& path, std::string_view utf8Text)
+void WriteDocumentFile(const QString& path, std::string_view utf8Text, const WriteProgress& progress)
 {
+    const auto total = static_cast<qint64>(utf8Text.size());
     const std::unique_ptr<QFileDevice> file = OpenForWriting(path);
     if (!file)
         throw EFCreateError(path.toStdString());
@@ -143,6 +144,8 @@ void WriteDocumentFile(const QString& path, std::string_view utf8Text)
         if (file->write(bytes.data(), size) != size)
             throw EWriteError();
         utf8Text.remove_prefix(length);
+        if (progress)
+            progress(total - static_cast<qint64>(utf8Text.size()), total);
     }
     // QSaveFile::commit ignores a failure of its own final flush and would put
     // a short file in place of the old one, so the buffer is flushed first.

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,9 @@ private:
 // Writes the editor's UTF-8 text as a Windows-1251 document. The old file is
 // replaced only once the whole text is written, so a failure leaves it intact.
 // Throws EFCreateError when the file cannot be created, EWriteError when writing fails.
-void WriteDocumentFile(const QString& path, std::string_view utf8Text);
+// Told the bytes of text written and their total after each piece.
+using WriteProgress = std::function<void(qint64 done, qint64 total)>;
+void WriteDocumentFile(const QString& path, std::string_view utf8Text, const WriteProgress& progress = {});
 
 // True when the file cannot be written over, or when it cannot be found at all.
 bool FileIsReadOnly(const QString& path);

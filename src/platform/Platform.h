@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTime>
 
+#include <memory>
+
 class QWidget;
 class QsciPrinter;
 
@@ -47,6 +49,15 @@ struct TFontDialog {
     QColor Color;
 };
 
+// How far a long operation on a file has come, shown in a window of its own once
+// the operation has lasted about half a second.
+class TProgress {
+public:
+    virtual ~TProgress() = default;
+    // False once the user has asked to stop the operation.
+    virtual bool Step(qint64 done, qint64 total) = 0;
+};
+
 // Everything modal or outside the program that the windows reach goes through
 // here, so that tests can script the answers.
 class TPlatform {
@@ -65,6 +76,11 @@ public:
     // The process's printer: the default printer until printer setup chose
     // another. Throws when the system has no default printer.
     virtual QsciPrinter& Printer() = 0;
+
+    // The progress window of an operation that the user may or may not stop halfway;
+    // it goes when the returned object does.
+    virtual std::unique_ptr<TProgress> ShowProgress(QWidget* owner, const QString& caption, const QString& text,
+                                                    bool cancellable) = 0;
 
     // Asks the desktop to open the file with its program.
     virtual void OpenFile(const QString& path) = 0;

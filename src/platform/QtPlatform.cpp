@@ -4,6 +4,7 @@
 
 #include "core/Exceptions.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -103,6 +105,50 @@ const std::pair<const char*, QRgb> FontColours[] = {
     {"Темно-синий", 0x000080}, {"Фиолетовый", 0x800080}, {"Сине-зеленый", 0x008080}, {"Серый", 0x808080},
     {"Серебристый", 0xC0C0C0}, {"Красный", 0xFF0000},   {"Ярко-зеленый", 0x00FF00}, {"Желтый", 0xFFFF00},
     {"Синий", 0x0000FF},       {"Лиловый", 0xFF00FF},   {"Голубой", 0x00FFFF},      {"Белый", 0xFFFFFF},
+};
+
+// Operations that last longer than this show their progress.
+constexpr int ProgressAfterMs = 500;
+constexpr int ProgressSteps = 1000;
+
+// Qt's progress dialog, which shows itself once the operation has lasted long enough.
+// Escape and the close button stop only an operation that may be stopped.
+class TProgressDialog : public QProgressDialog, public TProgress {
+public:
+    TProgressDialog(QWidget* owner, const QString& caption, const QString& text, bool cancellable)
+        : QProgressDialog(text, cancellable ? QStringLiteral("Отмена") : QString(), 0, ProgressSteps, owner),
+          cancellable_(cancellable)
+    {
+        setWindowTitle(caption);
+        setWindowModality(Qt::WindowModal);
+        setMinimumDuration(ProgressAfterMs);
+        // Starts the clock.
+        setValue(0);
+    }
+
+    bool Step(qint64 done, qint64 total) override
+    {
+        setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
+        return !wasCanceled();
+    }
+
+    void reject() override
+    {
+        if (cancellable_)
+            cancel();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (cancellable_)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+
+private:
+    bool cancellable_;
 };
 
 }  // namespace
@@ -212,6 +258,12 @@ QsciPrinter& TQtPlatform::Printer()
         printer_ = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
     }
     return *printer_;
+}
+
+std::unique_ptr<TProgress> TQtPlatform::ShowProgress(QWidget* owner, const QString& caption, const QString& text,
+                                                     bool cancellable)
+{
+    return std::make_unique<TProgressDialog>(owner, caption, text, cancellable);
 }
 
 void TQtPlatform::OpenFile(const QString& path)

@@ -15,6 +15,8 @@ public:
     bool RunFontDialog(QWidget* owner, TFontDialog& dialog) override;
     void RunPrinterSetup(QWidget* owner) override;
     QsciPrinter& Printer() override;
+    std::unique_ptr<TProgress> ShowProgress(QWidget* owner, const QString& caption, const QString& text,
+                                            bool cancellable) override;
     void OpenFile(const QString& path) override;
     int StartProgram(const QString& program) override;
     QTime CurrentTime() override;

@@ -116,9 +116,9 @@ bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
     return true;
 }
 
-void TRichEdit::SaveToFile(const QString& path) const
+void TRichEdit::SaveToFile(const QString& path, const WriteProgress& progress) const
 {
-    WriteDocumentFile(path, TextView());
+    WriteDocumentFile(path, TextView(), progress);
 }
 
 std::string_view TRichEdit::TextView() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DocumentFile.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <functional>
@@ -30,7 +32,7 @@ public:
     // Replaces the whole text with the file's. A file that cannot be opened, or a
     // load stopped by the progress callback (then false), leaves the editor untouched.
     bool LoadFromFile(const QString& path, const LoadProgress& progress = {});
-    void SaveToFile(const QString& path) const;
+    void SaveToFile(const QString& path, const WriteProgress& progress = {}) const;
 
     // The whole text as UTF-8, without a copy; valid until the next edit.
     std::string_view TextView() const;

@@ -13,7 +13,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QScreen>
 
 QString StartDir;
@@ -35,14 +34,12 @@ const QString HelpFileName = QStringLiteral("ReadMe.html");
 const QString HelpMissing = QStringLiteral("Файл помощи 'ReadMe.html' не найден!");
 const QString CalculatorProgram = QStringLiteral("calc.exe");
 const QString CalculatorFailed = QStringLiteral("Невозможно запустить калькулятор Windows!");
+const QString OpeningFile = QStringLiteral("Открытие файла %1");
+const QString SavingFile = QStringLiteral("Сохранение файла %1");
 
 constexpr int ErrorBoxFlags = MessageBoxFlags::Ok | MessageBoxFlags::IconError;
 // A program start result of 32 or less is a failure.
 constexpr int StartFailedAtMost = 32;
-
-// Opens that last longer than this show their progress.
-constexpr int ProgressAfterMs = 500;
-constexpr int ProgressSteps = 1000;
 
 constexpr int SavePromptFlags = MessageBoxFlags::YesNoCancel | MessageBoxFlags::IconWarning;
 
@@ -114,20 +111,23 @@ void TMarvoltMain::DoFileOpen()
     // cancelled from its progress window, leaves the document, its path and its
     // caption as they were.
     const QString path = MainOpenDialog.FileName;
-    QProgressDialog progress(QStringLiteral("Открытие файла %1").arg(QFileInfo(path).fileName()),
-                             QStringLiteral("Отмена"), 0, ProgressSteps, this);
-    progress.setWindowTitle(ProductTitle);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(ProgressAfterMs);
-    const bool loaded = MainMemo->LoadFromFile(path, [&progress](qint64 done, qint64 total) {
-        progress.setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
-        return !progress.wasCanceled();
-    });
+    const auto progress =
+        Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(QFileInfo(path).fileName()), true);
+    const bool loaded = MainMemo->LoadFromFile(
+        path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); });
     if (!loaded)
         return;
     CurrentFileName = path;
     SetCaption(CaptionStart + CurrentFileName);
     MainMemo->ClearModified();
+}
+
+// A save cannot be stopped halfway: its progress window has no Cancel.
+void TMarvoltMain::SaveMemoTo(const QString& path)
+{
+    const auto progress =
+        Platform().ShowProgress(this, ProductTitle, SavingFile.arg(QFileInfo(path).fileName()), false);
+    MainMemo->SaveToFile(path, [&progress](qint64 done, qint64 total) { progress->Step(done, total); });
 }
 
 void TMarvoltMain::DoFileSaveAs()
@@ -136,7 +136,7 @@ void TMarvoltMain::DoFileSaveAs()
     if (!Platform().RunSaveDialog(this, MainSaveDialog))
         return;
     CurrentFileName = MainSaveDialog.FileName;
-    MainMemo->SaveToFile(CurrentFileName);
+    SaveMemoTo(CurrentFileName);
     SetCaption(CaptionStart + CurrentFileName);
     MainMemo->ClearModified();
 }
@@ -150,7 +150,7 @@ void TMarvoltMain::DoFileSave()
     if (CurrentFileName.isEmpty())
         return;
     if (!FileIsReadOnly(CurrentFileName)) {
-        MainMemo->SaveToFile(CurrentFileName);
+        SaveMemoTo(CurrentFileName);
         MainMemo->ClearModified();
     } else {
         DoFileSaveAs();

@@ -68,6 +68,7 @@ private:
     void DoFileOpen();
     void DoFileSaveAs();
     void DoFileSave();
+    void SaveMemoTo(const QString& path);
     void DoFileExit();
     void DoFindNext();
     void SetCaption(const QString& caption);

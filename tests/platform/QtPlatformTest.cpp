@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -343,6 +344,53 @@ TEST_F(QtFileDialogTest, OpenRefusesAFileThatDoesNotExist)
     script.Then<QFileDialog>([](QFileDialog* dialog) { Press(dialog, Qt::Key_Escape); });
     EXPECT_FALSE(platform.RunOpenDialog(nullptr, settings));
     EXPECT_EQ(settings.FileName, Path(QStringLiteral("участок.txt")));
+}
+
+QProgressDialog* ShownProgressDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+TEST(QtPlatformProgress, ShowsOnceTheOperationLastsAndCancelStopsIt)
+{
+    TQtPlatform platform;
+    const auto progress =
+        platform.ShowProgress(nullptr, QStringLiteral("Марвольт"), QStringLiteral("Открытие файла a.txt"), true);
+    EXPECT_TRUE(progress->Step(1, 10));
+    EXPECT_EQ(ShownProgressDialog(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ShownProgressDialog() != nullptr; }));
+
+    QProgressDialog* dialog = ShownProgressDialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Марвольт"));
+    EXPECT_EQ(dialog->labelText(), QStringLiteral("Открытие файла a.txt"));
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Отмена"));
+    EXPECT_TRUE(progress->Step(2, 10));
+    cancel->click();
+    EXPECT_FALSE(progress->Step(3, 10));
+}
+
+TEST(QtPlatformProgress, AnOperationThatCannotStopOffersNoWayToStopIt)
+{
+    TQtPlatform platform;
+    const auto progress =
+        platform.ShowProgress(nullptr, QStringLiteral("Марвольт"), QStringLiteral("Сохранение файла a.txt"), false);
+    progress->Step(1, 10);
+    ASSERT_TRUE(QTest::qWaitFor([] { return ShownProgressDialog() != nullptr; }));
+
+    QProgressDialog* dialog = ShownProgressDialog();
+    EXPECT_EQ(dialog->findChild<QPushButton*>(), nullptr);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(progress->Step(5, 10));
+    progress->Step(10, 10);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST(QtPlatformHalt, EndsTheProcessWithTheStatus)

@@ -35,6 +35,17 @@ public:
     int printerSetups = 0;
     // What StartProgram answers.
     int startResult = 33;
+    // The progress step at which the user stops an operation that may be stopped;
+    // never when unset.
+    std::optional<int> stopAtStep;
+    struct Progress {
+        QString caption;
+        QString text;
+        bool cancellable;
+        // Each step's bytes done and total.
+        std::vector<std::pair<qint64, qint64>> steps;
+    };
+    std::vector<Progress> progresses;
     QTime time{9, 5, 7};
     QDate date{2003, 4, 11};
 
@@ -90,6 +101,14 @@ public:
         return *printer;
     }
 
+    std::unique_ptr<TProgress> ShowProgress(QWidget*, const QString& caption, const QString& text,
+                                            bool cancellable) override
+    {
+        events << QStringLiteral("progress ") + text;
+        progresses.push_back({caption, text, cancellable, {}});
+        return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1);
+    }
+
     void OpenFile(const QString& path) override { events << QStringLiteral("open ") + path; }
 
     int StartProgram(const QString& program) override
@@ -115,6 +134,24 @@ public:
     std::unique_ptr<QsciPrinter> printer;
 
 private:
+    class ScriptedProgress : public TProgress {
+    public:
+        ScriptedProgress(TScriptedPlatform& platform, std::size_t index) : platform_(platform), index_(index) {}
+
+        bool Step(qint64 done, qint64 total) override
+        {
+            Progress& progress = platform_.progresses[index_];
+            progress.steps.emplace_back(done, total);
+            const bool stopped = progress.cancellable && platform_.stopAtStep &&
+                                 static_cast<int>(progress.steps.size()) >= *platform_.stopAtStep;
+            return !stopped;
+        }
+
+    private:
+        TScriptedPlatform& platform_;
+        std::size_t index_;
+    };
+
     bool RunDialog(TFileDialog& dialog)
     {
         dialogProposals << dialog.FileName;

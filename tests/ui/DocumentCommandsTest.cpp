@@ -321,4 +321,56 @@ TEST_F(DocumentCommandsTest, RefusedCloseAsksAgainNextTime)
     EXPECT_EQ(Text(), Typed);
 }
 
+// Long enough for several reading and writing pieces, so an operation can be stopped halfway.
+const QByteArray LargeContent = QByteArray("Pnt;1;2\r\n").repeated(100000);
+
+TEST_F(DocumentCommandsTest, OpenStoppedFromItsProgressWindowChangesNothing)
+{
+    const QString largePath = dir.filePath(QStringLiteral("large.txt"));
+    WriteBytes(largePath, LargeContent);
+    OpenDocument(docPath);
+    Type(Typed);
+    platform->boxAnswers = {No};
+    platform->dialogAnswers = {largePath};
+    platform->stopAtStep = 2;
+    Run("FileOpen");
+
+    ASSERT_EQ(platform->progresses.size(), 2u);
+    const auto& progress = platform->progresses.back();
+    EXPECT_EQ(progress.caption, QStringLiteral("Марвольт"));
+    EXPECT_EQ(progress.text, QStringLiteral("Открытие файла large.txt"));
+    EXPECT_TRUE(progress.cancellable);
+    EXPECT_EQ(progress.steps.size(), 2u);
+    EXPECT_EQ(Text(), Typed + OldContent);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + docPath);
+    // The typing is still there to undo.
+    while (window->MainMemo->isUndoAvailable())
+        window->MainMemo->Undo();
+    EXPECT_EQ(Text(), OldContent);
+    EXPECT_FALSE(Modified());
+}
+
+TEST_F(DocumentCommandsTest, SaveShowsItsProgressAndCannotBeStopped)
+{
+    const QString largePath = dir.filePath(QStringLiteral("large.txt"));
+    WriteBytes(largePath, LargeContent);
+    OpenDocument(largePath);
+    platform->stopAtStep = 1;
+    platform->dialogAnswers = {targetPath};
+    Run("FileSaveAs");
+
+    ASSERT_EQ(platform->progresses.size(), 2u);
+    const auto& progress = platform->progresses.back();
+    EXPECT_EQ(progress.caption, QStringLiteral("Марвольт"));
+    EXPECT_EQ(progress.text, QStringLiteral("Сохранение файла target.txt"));
+    EXPECT_FALSE(progress.cancellable);
+    ASSERT_GT(progress.steps.size(), 1u);
+    const qint64 size = LargeContent.size();
+    EXPECT_EQ(progress.steps.back(), std::make_pair(size, size));
+    EXPECT_EQ(ReadBytes(targetPath), LargeContent);
+    EXPECT_FALSE(Modified());
+}
+
 }  // namespace
