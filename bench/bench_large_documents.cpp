@@ -59,6 +59,8 @@ constexpr std::string_view kMissOtherCase = "ПУНКТ ГГС ЛИПКИ";
 
 constexpr int kKeystrokes = 21;
 constexpr std::size_t kWrapAllLimit = 20'000'000;
+// Narrower than a coordinate line.
+constexpr int kNarrowWidth = 200;
 
 // From this size on a file is measured once, without the QPlainTextEdit that would need
 // minutes and many gigabytes.
@@ -285,13 +287,21 @@ int MeasureOurs(const QString& path, const QString& work)
     Report("keystroke_middle_first_seconds", inMiddle.front());
     Report("keystroke_middle_median_seconds", Median(inMiddle));
 
+    // Every coordinate line fits the window: nothing needs wrapping.
     Report("wrap_on_seconds", watch.Time([&] { window.EditPerenosClick(); }));
+    const std::vector<double> wrapOn = TypeKeys(editor, watch);
+    Report("keystroke_wrap_on_median_seconds", Median(wrapOn));
+    Report("keystroke_wrap_on_max_seconds", *std::max_element(wrapOn.begin(), wrapOn.end()));
+    QScrollBar* scrollBar = editor->verticalScrollBar();
+    Report("wrap_on_scroll_start_seconds", watch.Time([&] { scrollBar->setValue(0); }));
+    Report("wrap_on_jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
+
+    // A window narrower than the lines: Scintilla wraps them all, in the background.
+    Report("narrow_seconds", watch.Time([&] { window.resize(kNarrowWidth, window.height()); }));
     const std::vector<double> wrapping = TypeKeys(editor, watch);
-    Report("keystroke_wrapping_first_seconds", wrapping.front());
     Report("keystroke_wrapping_median_seconds", Median(wrapping));
     Report("keystroke_wrapping_max_seconds", *std::max_element(wrapping.begin(), wrapping.end()));
-    QScrollBar* scrollBar = editor->verticalScrollBar();
-    Report("wrap_scroll_end_seconds", watch.Time([&] { scrollBar->setValue(scrollBar->maximum()); }));
+    Report("wrap_scroll_start_seconds", watch.Time([&] { scrollBar->setValue(0); }));
     Report("wrap_peak_bytes", PeakBytes() - empty);
     // A caret key beyond the wrapped lines makes Scintilla wrap all the rest at once: a minute
     // at 100 MB, so only small files measure it.
@@ -518,16 +528,22 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     Row("keystroke at the end with the repaint, slowest", Ms(f.at("ours.keystroke_end_max_seconds")));
     Row("keystroke in the middle, the first (moves the gap)", Ms(f.at("ours.keystroke_middle_first_seconds")));
     Row("keystroke in the middle, median", Ms(f.at("ours.keystroke_middle_median_seconds")));
-    Row("word wrap on, to first paint", Ms(f.at("ours.wrap_on_seconds")));
-    Row("keystroke right after word wrap on, the first", Ms(f.at("ours.keystroke_wrapping_first_seconds")));
-    Row("keystroke while wrapping in the background, median", Ms(f.at("ours.keystroke_wrapping_median_seconds")));
-    Row("keystroke while wrapping in the background, slowest", Ms(f.at("ours.keystroke_wrapping_max_seconds")));
-    Row("scroll bar to the end while wrapping", Ms(f.at("ours.wrap_scroll_end_seconds")));
-    Row("peak memory above an empty editor, with word wrap", Format("%.2f× file", f.at("ours.wrap_peak_bytes") / size));
+    Row("word wrap on, every line fits the window, to first paint", Ms(f.at("ours.wrap_on_seconds")));
+    Row("  keystroke, median", Ms(f.at("ours.keystroke_wrap_on_median_seconds")));
+    Row("  keystroke, slowest", Ms(f.at("ours.keystroke_wrap_on_max_seconds")));
+    Row("  scroll bar to the start", Ms(f.at("ours.wrap_on_scroll_start_seconds")));
+    Row("  Ctrl+End", Ms(f.at("ours.wrap_on_jump_end_seconds")));
+    Row("window narrower than the lines, to first paint", Ms(f.at("ours.narrow_seconds")));
+    Row("  keystroke while Scintilla wraps in the background, median",
+        Ms(f.at("ours.keystroke_wrapping_median_seconds")));
+    Row("  keystroke while Scintilla wraps in the background, slowest", Ms(f.at("ours.keystroke_wrapping_max_seconds")));
+    Row("  scroll bar to the start while Scintilla wraps", Ms(f.at("ours.wrap_scroll_start_seconds")));
+    Row("  peak memory above an empty editor", Format("%.2f× file", f.at("ours.wrap_peak_bytes") / size));
     if (f.contains("ours.wrap_jump_end_seconds"))
-        Row("Ctrl+End while wrapping (wraps every remaining line)", Ms(f.at("ours.wrap_jump_end_seconds")));
+        Row("  Ctrl+End while Scintilla wraps (wraps every remaining line)", Ms(f.at("ours.wrap_jump_end_seconds")));
     else
-        Row("Ctrl+End while wrapping (wraps every remaining line)", "not measured", "a minute or more at this size");
+        Row("  Ctrl+End while Scintilla wraps (wraps every remaining line)", "not measured",
+            "a minute or more at this size");
     if (withPlain) {
         Row("bare QPlainTextEdit ÷ ours, open: qplaintextedit_speedup", Format("%.1f", s.at("qplaintextedit_speedup")),
             AtLeast(s.at("qplaintextedit_speedup"), 10));

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QKeyEvent>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,7 +52,8 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
     setUtf8(true);
     setEolMode(EolWindows);
     setEolVisibility(false);
-    setWrapMode(WrapNone);
+    // The lines shown keep their layouts between paints, which the wrapping check reads.
+    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<long>(SC_CACHE_PAGE));
     setIndentationsUseTabs(true);
     setTabIndents(false);
     setBackspaceUnindents(false);
@@ -66,11 +68,14 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
     // Only the save point matters to us; change notifications for every
     // insertion would cost a walk over the whole text per keystroke.
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
+    // Every paint shows the lines that may need wrapping.
+    connect(this, &QsciScintillaBase::SCN_PAINTED, this, &TRichEdit::WrapWhenAShownLineIsTooWide);
 }
 
 void TRichEdit::Clear()
 {
     SendScintilla(SCI_CLEARALL);
+    ResetWrapping();
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     ClearModified();
 }
@@ -111,6 +116,7 @@ bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
     }
     loader.SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_SETDOCPOINTER, 0UL, loader.SendScintillaPtrResult(SCI_GETDOCPOINTER));
+    ResetWrapping();
     ClearModified();
     SendScintilla(SCI_GOTOPOS, 0L);
     return true;
@@ -173,12 +179,54 @@ void TRichEdit::AppendLine(const QString& line)
 
 bool TRichEdit::WordWrap() const
 {
-    return wrapMode() != WrapNone;
+    return wordWrap_;
 }
 
 void TRichEdit::SetWordWrap(bool on)
 {
-    setWrapMode(on ? WrapWord : WrapNone);
+    wordWrap_ = on;
+    ResetWrapping();
+}
+
+void TRichEdit::ResetWrapping()
+{
+    SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
+    // Scintilla hides the horizontal scroll bar itself only while it wraps.
+    SendScintilla(SCI_SETHSCROLLBAR, wordWrap_ ? 0L : 1L);
+    if (wordWrap_)
+        SendScintilla(SCI_SETXOFFSET, 0L);
+}
+
+void TRichEdit::WrapWhenAShownLineIsTooWide()
+{
+    if (!wordWrap_ || SendScintilla(SCI_GETWRAPMODE) != SC_WRAP_NONE || !AShownLineIsTooWide())
+        return;
+    // Not in the middle of the paint that found the line.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (wordWrap_)
+                SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WORD));
+        },
+        Qt::QueuedConnection);
+}
+
+// Scintilla wraps a line whose text is at least as wide as the room between the margins.
+bool TRichEdit::AShownLineIsTooWide() const
+{
+    const long lines = SendScintilla(SCI_GETLINECOUNT);
+    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    // One more for a line cut by the bottom edge.
+    const long last = std::min(lines - 1, first + SendScintilla(SCI_LINESONSCREEN));
+    // Every line starts at the same x.
+    const long start = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, SendScintilla(SCI_POSITIONFROMLINE, first));
+    const long room = viewport()->width() - (start + SendScintilla(SCI_GETXOFFSET)) - SendScintilla(SCI_GETMARGINRIGHT);
+    for (long line = first; line <= last; ++line) {
+        const long end = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, SendScintilla(SCI_GETLINEENDPOSITION, line));
+        if (end - start >= room)
+            return true;
+    }
+    return false;
 }
 
 void TRichEdit::SetTextFont(const QFont& font, const QColor& colour)

@@ -50,6 +50,10 @@ public:
     // the caret at the end, and cannot be undone; the document counts as changed.
     void AppendLine(const QString& line);
 
+    // Word wrap as set. Scintilla's own wrapping lays out every line of the document
+    // first, a minute and more for a large one, even when no line needs it; so it is
+    // switched on only once a line shown in the window is too wide for it. Until then
+    // the window shows exactly what wrapping would show.
     bool WordWrap() const;
     void SetWordWrap(bool on);
 
@@ -76,6 +80,12 @@ protected:
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 private:
+    // Back to no wrapping by Scintilla, for a new document or a new setting.
+    void ResetWrapping();
+    void WrapWhenAShownLineIsTooWide();
+    bool AShownLineIsTooWide() const;
+
+    bool wordWrap_ = false;
     // Set by changes made outside the undo history, which the editor's own
     // save point cannot see.
     bool changedOutsideUndo_ = false;
