@@ -322,12 +322,32 @@ TEST_F(DocumentCommandsTest, RefusedCloseAsksAgainNextTime)
 }
 
 // Long enough for several reading and writing pieces, so an operation can be stopped halfway.
-const QByteArray LargeContent = QByteArray("Pnt;1;2\r\n").repeated(100000);
+class LongOperationTest : public DocumentCommandsTest {
+protected:
+    void SetUp() override
+    {
+        DocumentCommandsTest::SetUp();
+        largePath = dir.filePath(QStringLiteral("large.txt"));
+        WriteBytes(largePath, LargeContent);
+    }
 
-TEST_F(DocumentCommandsTest, OpenStoppedFromItsProgressWindowChangesNothing)
+    // The progress window of the last operation, which must be the second shown.
+    const TScriptedPlatform::Progress& LastProgress(const QString& text, bool cancellable) const
+    {
+        EXPECT_EQ(platform->progresses.size(), 2u);
+        const auto& progress = platform->progresses.at(1);
+        EXPECT_EQ(progress.caption, QStringLiteral("Марвольт"));
+        EXPECT_EQ(progress.text, text);
+        EXPECT_EQ(progress.cancellable, cancellable);
+        return progress;
+    }
+
+    const QByteArray LargeContent = QByteArray("Pnt;1;2\r\n").repeated(100000);
+    QString largePath;
+};
+
+TEST_F(LongOperationTest, OpenStoppedFromItsProgressWindowChangesNothing)
 {
-    const QString largePath = dir.filePath(QStringLiteral("large.txt"));
-    WriteBytes(largePath, LargeContent);
     OpenDocument(docPath);
     Type(Typed);
     platform->boxAnswers = {No};
@@ -335,12 +355,7 @@ TEST_F(DocumentCommandsTest, OpenStoppedFromItsProgressWindowChangesNothing)
     platform->stopAtStep = 2;
     Run("FileOpen");
 
-    ASSERT_EQ(platform->progresses.size(), 2u);
-    const auto& progress = platform->progresses.back();
-    EXPECT_EQ(progress.caption, QStringLiteral("Марвольт"));
-    EXPECT_EQ(progress.text, QStringLiteral("Открытие файла large.txt"));
-    EXPECT_TRUE(progress.cancellable);
-    EXPECT_EQ(progress.steps.size(), 2u);
+    EXPECT_EQ(LastProgress(QStringLiteral("Открытие файла large.txt"), true).steps.size(), 2u);
     EXPECT_EQ(Text(), Typed + OldContent);
     EXPECT_TRUE(Modified());
     EXPECT_EQ(CurrentFileName, docPath);
@@ -352,23 +367,17 @@ TEST_F(DocumentCommandsTest, OpenStoppedFromItsProgressWindowChangesNothing)
     EXPECT_FALSE(Modified());
 }
 
-TEST_F(DocumentCommandsTest, SaveShowsItsProgressAndCannotBeStopped)
+TEST_F(LongOperationTest, SaveShowsItsProgressAndCannotBeStopped)
 {
-    const QString largePath = dir.filePath(QStringLiteral("large.txt"));
-    WriteBytes(largePath, LargeContent);
     OpenDocument(largePath);
     platform->stopAtStep = 1;
     platform->dialogAnswers = {targetPath};
     Run("FileSaveAs");
 
-    ASSERT_EQ(platform->progresses.size(), 2u);
-    const auto& progress = platform->progresses.back();
-    EXPECT_EQ(progress.caption, QStringLiteral("Марвольт"));
-    EXPECT_EQ(progress.text, QStringLiteral("Сохранение файла target.txt"));
-    EXPECT_FALSE(progress.cancellable);
-    ASSERT_GT(progress.steps.size(), 1u);
+    const auto& steps = LastProgress(QStringLiteral("Сохранение файла target.txt"), false).steps;
+    ASSERT_GT(steps.size(), 1u);
     const qint64 size = LargeContent.size();
-    EXPECT_EQ(progress.steps.back(), std::make_pair(size, size));
+    EXPECT_EQ(steps.back(), std::make_pair(size, size));
     EXPECT_EQ(ReadBytes(targetPath), LargeContent);
     EXPECT_FALSE(Modified());
 }
