@@ -104,7 +104,6 @@ public:
     std::unique_ptr<TProgress> ShowProgress(QWidget*, const QString& caption, const QString& text,
                                             bool cancellable) override
     {
-        events << QStringLiteral("progress ") + text;
         progresses.push_back({caption, text, cancellable, {}});
         return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1);
     }
