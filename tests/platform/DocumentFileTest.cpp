@@ -5,6 +5,7 @@
 #include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
+#include "support/TemporaryFolderTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,13 +54,8 @@ struct stat StatOf(const QString& path, bool followLinks = true)
     return info;
 }
 
-class DocumentFileTest : public ::testing::Test {
+class DocumentFileTest : public TemporaryFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
     TRichEdit editor;
 };
 
@@ -278,8 +274,8 @@ TEST_F(DocumentFileTest, APathInAMissingFolderCannotBeCreated)
 // The old content of the files the failing saves are aimed at.
 const std::string OldBytes = "\xF1\xF2\xE0\xF0\xFB\xE9 \xF2\xE5\xEA\xF1\xF2";
 
-// A folder holding one read-only file.
-class LockedFileTest : public DocumentFileTest, public ::testing::WithParamInterface<bool> {
+// A folder of its own holding one file with the old content.
+class FolderWithOldFileTest : public DocumentFileTest {
 protected:
     void SetUp() override
     {
@@ -288,6 +284,19 @@ protected:
         file = folder + QStringLiteral("/участок.txt");
         ASSERT_TRUE(QDir().mkdir(folder));
         WriteBytes(file, OldBytes);
+    }
+
+    QString folder, file;
+};
+
+// A folder holding one read-only file.
+class LockedFileTest : public FolderWithOldFileTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        FolderWithOldFileTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Lock(file, 0444);
         if (FolderLocked() && !IsSkipped())
             Lock(folder, 0555);
@@ -303,7 +312,6 @@ protected:
             GTEST_SKIP() << why;
     }
 
-    QString folder, file;
     ReadOnlyPaths locks;
 };
 
@@ -322,15 +330,13 @@ INSTANTIATE_TEST_SUITE_P(Folder, LockedFileTest, ::testing::Values(true, false),
 
 // A folder that takes no new file, holding a writable file. Root creates files
 // anywhere, so its file system privileges are set aside for this thread meanwhile.
-class ClosedFolderTest : public DocumentFileTest {
+class ClosedFolderTest : public FolderWithOldFileTest {
 protected:
     void SetUp() override
     {
-        DocumentFileTest::SetUp();
-        folder = Path(QStringLiteral("заперто"));
-        file = folder + QStringLiteral("/участок.txt");
-        ASSERT_TRUE(QDir().mkdir(folder));
-        WriteBytes(file, OldBytes);
+        FolderWithOldFileTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
@@ -345,7 +351,6 @@ protected:
         ::chmod(QFile::encodeName(folder).constData(), 0755);
     }
 
-    QString folder, file;
     std::optional<UnprivilegedFileAccess> unprivileged;
 };
 

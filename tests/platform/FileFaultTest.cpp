@@ -5,10 +5,10 @@
 #include "support/LineBreaks.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
+#include "support/TemporaryFolderTest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -44,13 +44,8 @@ int LineCount(std::string_view crLfText)
 
 const QString Typed = QStringLiteral("набранный текст");
 
-class FileFaultTest : public ::testing::Test {
+class FileFaultTest : public TemporaryFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
     TRichEdit editor;
 };
 

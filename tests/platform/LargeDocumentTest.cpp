@@ -3,10 +3,10 @@
 #include "platform/DocumentFile.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
+#include "support/TemporaryFolderTest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -56,12 +56,8 @@ std::string RandomEditorText(std::mt19937& random, std::size_t size)
     return text;
 }
 
-class TDocumentFileReaderTest : public ::testing::Test {
+class TDocumentFileReaderTest : public TemporaryFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
     // The whole text as the reader gives it piece by piece, with the size it announced.
     struct Read {
         std::optional<std::size_t> size;
@@ -78,8 +74,6 @@ protected:
             read.text += piece;
         return read;
     }
-
-    QTemporaryDir dir;
 };
 
 TEST_F(TDocumentFileReaderTest, PiecesCutAnywhereDecodeAsTheWholeFile)
@@ -211,13 +205,8 @@ TEST(DocumentFormatInPieces, TheWorstCasesFillTheStatedRoomExactly)
     }
 }
 
-class LargeDocumentTest : public ::testing::Test {
+class LargeDocumentTest : public TemporaryFolderTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-
-    QTemporaryDir dir;
     TRichEdit editor;
 };
 

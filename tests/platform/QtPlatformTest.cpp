@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 #include "support/QtPrinters.h"
+#include "support/TemporaryFolderTest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -207,18 +207,16 @@ TEST(NameFiltersFromFilter, TurnsNamePatternPairsIntoQtFilters)
 }
 
 // The file dialogs as the document commands set them up.
-class QtFileDialogTest : public ::testing::Test {
+class QtFileDialogTest : public TemporaryFolderTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
+        TemporaryFolderTest::SetUp();
         settings.DefaultExt = QStringLiteral("txt");
         settings.Filter = Filter;
         settings.OverwritePrompt = true;
         settings.NoReadOnlyReturn = true;
     }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
 
     void CreateFile(const QString& name, QFileDevice::Permissions permissions)
     {
@@ -238,7 +236,6 @@ protected:
         Press(edit, Qt::Key_Return);
     }
 
-    QTemporaryDir dir;
     TFileDialog settings;
     ModalScript script;
     TQtPlatform platform;
