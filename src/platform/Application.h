@@ -33,7 +33,6 @@ public:
             mainForm_ = reference;
     }
 
-
     // Shows the main form and runs the message loop.
     int Run();
 
