@@ -11,7 +11,6 @@
 
 #include "core/DocumentFormat.h"
 #include "platform/Application.h"
-#include "platform/DocumentFile.h"
 #include "platform/RichEdit.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Typing.h"
@@ -123,24 +122,36 @@ void WriteDurably(const QString& path, const std::string& bytes)
     }
 }
 
+// The file's bytes in one read into memory taken at once: the floor of any open.
+std::string ReadWholeFile(const QString& path)
+{
+    QFile file(path);
+    std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
+    if (!file.open(QIODevice::ReadOnly) || file.read(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    return bytes;
+}
+
 int MeasureBaseline(const std::string& kind, const QString& path, const QString& work)
 {
     if (kind == "read") {
         std::string bytes;
-        Report("seconds", Time([&] { bytes = ReadDocumentFile(path); }));
+        Report("seconds", Time([&] { bytes = ReadWholeFile(path); }));
     } else if (kind == "decode") {
-        const std::string bytes = ReadDocumentFile(path);
+        const std::string bytes = ReadWholeFile(path);
         std::string text;
         Report("seconds", Time([&] { text = DecodeDocument(bytes); }));
     } else if (kind == "read_decode") {
         std::string bytes, text;
         Report("seconds", Time([&] {
-                   bytes = ReadDocumentFile(path);
+                   bytes = ReadWholeFile(path);
                    text = DecodeDocument(bytes);
                }));
     } else if (kind == "encode_write") {
         // Durably, as a save must be: the file reaches the disk before the time stops.
-        const std::string text = DecodeDocument(ReadDocumentFile(path));
+        const std::string text = DecodeDocument(ReadWholeFile(path));
         const QString target = QDir(work).filePath(QStringLiteral("encoded.txt"));
         QFile::remove(target);
         Report("seconds", Time([&] { WriteDurably(target, EncodeDocument(text)); }));
@@ -201,7 +212,7 @@ int MeasurePlainTextEdit(const QString& path)
     PaintWatch watch(editor.viewport());
     ShowAndSettle(&editor, watch);
     // Given the text: its own copy is not counted against the editor.
-    QString text = QString::fromStdString(DecodeDocument(ReadDocumentFile(path)));
+    QString text = QString::fromStdString(DecodeDocument(ReadWholeFile(path)));
     const double empty = ResidentBytes();
     ResetPeak();
     Report("open_seconds", watch.Time([&] {

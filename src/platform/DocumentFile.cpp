@@ -61,28 +61,6 @@ std::unique_ptr<QFileDevice> OpenForWriting(const QString& path)
 
 }  // namespace
 
-std::string ReadDocumentFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path.toStdString());
-    std::string bytes;
-    const qint64 size = file.size();
-    if (size > 0) {
-        bytes.resize(static_cast<std::size_t>(size));
-        const qint64 read = file.read(bytes.data(), size);
-        bytes.resize(static_cast<std::size_t>(read > 0 ? read : 0));
-    }
-    // Devices and pipes report no size: read them to their end.
-    for (char buffer[65536];;) {
-        const qint64 read = file.read(buffer, sizeof buffer);
-        if (read <= 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(read));
-    }
-    return bytes;
-}
-
 TDocumentFileReader::TDocumentFileReader(const QString& path, std::size_t pieceSize)
     : file_(path),
       pieceSize_(pieceSize),

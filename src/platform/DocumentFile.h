@@ -9,9 +9,6 @@
 #include <string>
 #include <string_view>
 
-// The whole content of a document file; throws EFOpenError when it cannot be opened.
-std::string ReadDocumentFile(const QString& path);
-
 // A document file read and decoded piece by piece, so that a file of a gigabyte is held
 // neither whole as bytes nor as a second copy of its text.
 class TDocumentFileReader {

@@ -4,8 +4,8 @@
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/QtPrinters.h"
-#include "support/Typing.h"
 #include "support/TemporaryFolderTest.h"
+#include "support/Typing.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +18,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -173,32 +170,6 @@ TEST_F(DocumentFileTest, AFileThatCannotBeOpenedLeavesTheEditorAsItWas)
         EXPECT_TRUE(editor.Modified());
         EXPECT_TRUE(editor.isUndoAvailable());
     }
-}
-
-TEST_F(DocumentFileTest, AFileWithoutASizeIsReadToItsEnd)
-{
-    const QString fifo = Path(QStringLiteral("pipe"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
-    std::string sent;
-    for (int i = 0; i < 20000; ++i)
-        sent += "Пункт " + std::to_string(i) + "\r\n";
-    std::thread writer([&] {
-        QFile pipe(fifo);
-        if (pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            pipe.write(sent.data(), qint64(sent.size()));
-    });
-    std::string received;
-    try {
-        received = ReadDocumentFile(fifo);
-    } catch (...) {
-        // Lets the writer, waiting for a reader, finish.
-        QFile release(fifo);
-        release.open(QIODevice::ReadOnly);
-        writer.join();
-        throw;
-    }
-    writer.join();
-    EXPECT_EQ(received, sent);
 }
 
 TEST_F(DocumentFileTest, SavingKeepsTheFilesPermissions)

@@ -4,8 +4,8 @@
 #include "support/FileFaults.h"
 #include "support/LineBreaks.h"
 #include "support/QtPrinters.h"
-#include "support/Typing.h"
 #include "support/TemporaryFolderTest.h"
+#include "support/Typing.h"
 
 #include <QDir>
 #include <QFile>
