@@ -254,6 +254,7 @@ int MeasureOurs(const QString& path, const QString& work)
     ResetPeak();
 
     platform.dialogAnswers.push_back(path);
+    platform.progressAnswers.push_back(std::nullopt);
     Report("open_seconds", watch.Time([&] { window.FileOpenClick(); }));
     Report("open_peak_bytes", PeakBytes() - empty);
     Report("text_bytes", double(editor->TextView().size()));
@@ -286,6 +287,7 @@ int MeasureOurs(const QString& path, const QString& work)
     const QString saved = QDir(work).filePath(QStringLiteral("saved.txt"));
     QFile::remove(saved);
     platform.dialogAnswers.push_back(saved);
+    platform.progressAnswers.push_back(std::nullopt);
     Report("save_seconds", Time([&] { window.FileSaveAsClick(); }));
     Report("save_peak_bytes", PeakBytes() - empty);
 

@@ -53,7 +53,7 @@ void TApplication::SetPlatform(std::unique_ptr<TPlatform> platform)
 void TApplication::ShowException(const Exception& exception)
 {
     platform_->MessageBox(activeWindow(), ErrorDisplayText(QString::fromStdString(exception.Message())), title_,
-                          MessageBoxFlags::Ok | MessageBoxFlags::IconError);
+                          TMessageButtons::Ok, TMessageIcon::Error);
 }
 
 void TApplication::HandleException(std::exception_ptr exception)

@@ -77,6 +77,17 @@ bool RunHandler(Work&& work)
     }
 }
 
+// Wires a signal to an event handler that runs inside RunHandler, so that every command has the one
+// error path and a handler's name is checked when the program is built. The handler takes the
+// signal's first arguments.
+template <class Sender, class Signal, class Receiver, class Owner, class Result, class... Args>
+QMetaObject::Connection ConnectHandler(const Sender* sender, Signal signal, Receiver* receiver,
+                                       Result (Owner::*handler)(Args...))
+{
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, handler](Args... args) { RunHandler([&] { (receiver->*handler)(args...); }); });
+}
+
 // "/usr/bin/marvolt" gives "Marvolt"; "C:\\Bin\\MARVOLT.EXE" gives "Marvolt".
 QString ApplicationTitleFromPath(const QString& programPath);
 

@@ -11,24 +11,14 @@
 class QWidget;
 class QsciPrinter;
 
-// Message-box flags and answers as the windows pass and read them.
-namespace MessageBoxFlags {
-constexpr int Ok = 0x00;
-constexpr int OkCancel = 0x01;
-constexpr int YesNoCancel = 0x03;
-constexpr int YesNo = 0x04;
-constexpr int IconError = 0x10;
-constexpr int IconQuestion = 0x20;
-constexpr int IconWarning = 0x30;
-constexpr int IconInformation = 0x40;
-}  // namespace MessageBoxFlags
+// The buttons of a message box; the first is the default.
+enum class TMessageButtons { Ok, OkCancel, YesNoCancel, YesNo };
 
-namespace MessageBoxAnswer {
-constexpr int Ok = 1;
-constexpr int Cancel = 2;
-constexpr int Yes = 6;
-constexpr int No = 7;
-}  // namespace MessageBoxAnswer
+enum class TMessageIcon { None, Error, Question, Warning, Information };
+
+// The button the user left a message box with; Esc and the close button give
+// Cancel where the box has it.
+enum class TMessageAnswer { Ok, Cancel, Yes, No };
 
 // The settings a file dialog is run with; FileName carries the proposal in
 // and the chosen full path out.
@@ -64,8 +54,8 @@ class TPlatform {
 public:
     virtual ~TPlatform() = default;
 
-    // Returns one of MessageBoxAnswer.
-    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) = 0;
+    virtual TMessageAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                      TMessageButtons buttons, TMessageIcon icon) = 0;
     // True when the user confirmed a file; its full path is then in dialog.FileName.
     virtual bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) = 0;
     virtual bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) = 0;
@@ -84,8 +74,8 @@ public:
 
     // Asks the desktop to open the file with its program.
     virtual void OpenFile(const QString& path) = 0;
-    // Starts a program without waiting for it; a result above 32 means it started.
-    virtual int StartProgram(const QString& program) = 0;
+    // Starts a program without waiting for it; true when it started.
+    virtual bool StartProgram(const QString& program) = 0;
 
     virtual QTime CurrentTime() = 0;
     virtual QDate CurrentDate() = 0;

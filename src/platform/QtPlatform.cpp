@@ -27,15 +27,16 @@
 
 namespace {
 
-QMessageBox::Icon IconOf(int flags)
+QMessageBox::Icon IconOf(TMessageIcon icon)
 {
-    switch (flags & 0xF0) {
-    case MessageBoxFlags::IconError: return QMessageBox::Critical;
-    case MessageBoxFlags::IconQuestion: return QMessageBox::Question;
-    case MessageBoxFlags::IconWarning: return QMessageBox::Warning;
-    case MessageBoxFlags::IconInformation: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    switch (icon) {
+    case TMessageIcon::Error: return QMessageBox::Critical;
+    case TMessageIcon::Question: return QMessageBox::Question;
+    case TMessageIcon::Warning: return QMessageBox::Warning;
+    case TMessageIcon::Information: return QMessageBox::Information;
+    case TMessageIcon::None: break;
     }
+    return QMessageBox::NoIcon;
 }
 
 struct ButtonSet {
@@ -43,24 +44,25 @@ struct ButtonSet {
     QMessageBox::StandardButton escape;
 };
 
-ButtonSet ButtonsOf(int flags)
+ButtonSet ButtonsOf(TMessageButtons buttons)
 {
-    switch (flags & 0x0F) {
-    case MessageBoxFlags::OkCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
-    case MessageBoxFlags::YesNoCancel:
+    switch (buttons) {
+    case TMessageButtons::OkCancel: return {{QMessageBox::Ok, QMessageBox::Cancel}, QMessageBox::Cancel};
+    case TMessageButtons::YesNoCancel:
         return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}, QMessageBox::Cancel};
-    case MessageBoxFlags::YesNo: return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton};
-    default: return {{QMessageBox::Ok}, QMessageBox::Ok};
+    case TMessageButtons::YesNo: return {{QMessageBox::Yes, QMessageBox::No}, QMessageBox::NoButton};
+    case TMessageButtons::Ok: break;
     }
+    return {{QMessageBox::Ok}, QMessageBox::Ok};
 }
 
-int AnswerOf(QMessageBox::StandardButton button)
+TMessageAnswer AnswerOf(QMessageBox::StandardButton button)
 {
     switch (button) {
-    case QMessageBox::Yes: return MessageBoxAnswer::Yes;
-    case QMessageBox::No: return MessageBoxAnswer::No;
-    case QMessageBox::Cancel: return MessageBoxAnswer::Cancel;
-    default: return MessageBoxAnswer::Ok;
+    case QMessageBox::Yes: return TMessageAnswer::Yes;
+    case QMessageBox::No: return TMessageAnswer::No;
+    case QMessageBox::Cancel: return TMessageAnswer::Cancel;
+    default: return TMessageAnswer::Ok;
     }
 }
 
@@ -187,10 +189,11 @@ QStringList NameFiltersFromFilter(const QString& filter)
     return result;
 }
 
-int TQtPlatform::MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags)
+TMessageAnswer TQtPlatform::MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                                       TMessageButtons buttons, TMessageIcon icon)
 {
-    QMessageBox box(IconOf(flags), caption, text, QMessageBox::NoButton, owner);
-    const ButtonSet set = ButtonsOf(flags);
+    QMessageBox box(IconOf(icon), caption, text, QMessageBox::NoButton, owner);
+    const ButtonSet set = ButtonsOf(buttons);
     for (QMessageBox::StandardButton button : set.buttons)
         box.addButton(button);
     box.setDefaultButton(set.buttons.first());
@@ -271,12 +274,9 @@ void TQtPlatform::OpenFile(const QString& path)
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-int TQtPlatform::StartProgram(const QString& program)
+bool TQtPlatform::StartProgram(const QString& program)
 {
-    // The codes a Windows program start gives: above 32 started, 2 not found.
-    constexpr int Started = 33;
-    constexpr int NotFound = 2;
-    return QProcess::startDetached(ProgramFor(program), {}) ? Started : NotFound;
+    return QProcess::startDetached(ProgramFor(program), {});
 }
 
 QTime TQtPlatform::CurrentTime()

@@ -9,7 +9,8 @@
 // The real platform: Qt's message boxes and file dialogs, the process exit.
 class TQtPlatform : public TPlatform {
 public:
-    int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) override;
+    TMessageAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption, TMessageButtons buttons,
+                              TMessageIcon icon) override;
     bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunFontDialog(QWidget* owner, TFontDialog& dialog) override;
@@ -18,7 +19,7 @@ public:
     std::unique_ptr<TProgress> ShowProgress(QWidget* owner, const QString& caption, const QString& text,
                                             bool cancellable) override;
     void OpenFile(const QString& path) override;
-    int StartProgram(const QString& program) override;
+    bool StartProgram(const QString& program) override;
     QTime CurrentTime() override;
     QDate CurrentDate() override;
     void Halt(int exitCode) override;

@@ -1,6 +1,7 @@
 #include "platform/RichEdit.h"
 
 #include "core/DocumentFormat.h"
+#include "platform/Application.h"
 #include "platform/DocumentFile.h"
 
 #include <Qsci/qsciprinter.h>
@@ -263,15 +264,19 @@ QMenu* TRichEdit::CreateContextMenu()
 {
     auto* menu = new QMenu(this);
     const bool selected = hasSelectedText();
-    menu->addAction(QStringLiteral("&Отменить"), this, &TRichEdit::Undo)->setEnabled(isUndoAvailable());
+    const auto add = [this, menu](const QString& text, void (TRichEdit::*command)(), bool enabled) {
+        QAction* action = menu->addAction(text);
+        action->setEnabled(enabled);
+        ConnectHandler(action, &QAction::triggered, this, command);
+    };
+    add(QStringLiteral("&Отменить"), &TRichEdit::Undo, isUndoAvailable());
     menu->addSeparator();
-    menu->addAction(QStringLiteral("&Вырезать"), this, &TRichEdit::CutToClipboard)->setEnabled(selected);
-    menu->addAction(QStringLiteral("&Копировать"), this, &TRichEdit::CopyToClipboard)->setEnabled(selected);
-    menu->addAction(QStringLiteral("В&ставить"), this, &TRichEdit::PasteFromClipboard)
-        ->setEnabled(SendScintilla(SCI_CANPASTE) != 0);
-    menu->addAction(QStringLiteral("&Удалить"), this, &TRichEdit::ClearSelection)->setEnabled(selected);
+    add(QStringLiteral("&Вырезать"), &TRichEdit::CutToClipboard, selected);
+    add(QStringLiteral("&Копировать"), &TRichEdit::CopyToClipboard, selected);
+    add(QStringLiteral("В&ставить"), &TRichEdit::PasteFromClipboard, SendScintilla(SCI_CANPASTE) != 0);
+    add(QStringLiteral("&Удалить"), &TRichEdit::ClearSelection, selected);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Выделить &всё"), this, &TRichEdit::SelectAll);
+    add(QStringLiteral("Выделить &всё"), &TRichEdit::SelectAll, true);
     return menu;
 }
 

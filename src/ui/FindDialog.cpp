@@ -1,10 +1,13 @@
 #include "ui/FindDialog.h"
 
+#include "platform/Application.h"
 #include "ui_FindDialog.h"
 
 TFindDialog::TFindDialog(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::TFindDialog>())
 {
     ui_->setupUi(this);
+    ConnectHandler(ui_->FindButton, &QPushButton::clicked, this, &TFindDialog::FindButtonClick);
+    ConnectHandler(ui_->CancelButton, &QPushButton::clicked, this, &TFindDialog::close);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 }
 

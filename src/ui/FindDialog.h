@@ -32,9 +32,8 @@ signals:
     // The user asked to find the next occurrence.
     void Find();
 
-private slots:
+private:
     void FindButtonClick();
 
-private:
     std::unique_ptr<Ui::TFindDialog> ui_;
 };

@@ -1,5 +1,6 @@
 #include "ui/MarvoltAboutU.h"
 
+#include "platform/Application.h"
 #include "ui/DialogWindow.h"
 #include "ui_MarvoltAboutU.h"
 
@@ -12,6 +13,7 @@ TMarvoltAbout::TMarvoltAbout(QWidget* owner) : QWidget(owner), ui_(std::make_uni
     Image1 = ui_->Image1;
     Memo1 = ui_->Memo1;
     BitBtn1 = ui_->BitBtn1;
+    ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TMarvoltAbout::BitBtn1Click);
     ShowAsDialogWindow(this);
 }
 

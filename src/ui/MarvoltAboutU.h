@@ -24,7 +24,6 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;
 
-public slots:
     void BitBtn1Click();
 
 private:

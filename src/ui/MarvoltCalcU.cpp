@@ -37,6 +37,15 @@ TMarvoltCalc::TMarvoltCalc(QWidget* owner) : QWidget(owner), ui_(std::make_uniqu
     RadioButton3 = ui_->RadioButton3;
     RadioButton4 = ui_->RadioButton4;
     Angle = ui_->Angle;
+    ConnectHandler(Angle, &TAngleEdit::left, this, &TMarvoltCalc::AngleChange);
+    const std::pair<QRadioButton*, void (TMarvoltCalc::*)(bool)> units[] = {
+        {RadioButton1, &TMarvoltCalc::RadioButton1Click},
+        {RadioButton2, &TMarvoltCalc::RadioButton2Click},
+        {RadioButton3, &TMarvoltCalc::RadioButton3Click},
+        {RadioButton4, &TMarvoltCalc::RadioButton4Click},
+    };
+    for (const auto& [button, handler] : units)
+        ConnectHandler(button, &QRadioButton::toggled, this, handler);
 
     // Only the checked unit is a tab stop, so Tab leaves the field for it.
     for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3, RadioButton4}) {
@@ -54,40 +63,25 @@ TMarvoltCalc::~TMarvoltCalc() = default;
 // conversion leaves the texts before it updated and the rest as they were.
 void TMarvoltCalc::AngleChange()
 {
-    RunHandler([this] {
-        const QRadioButton* const buttons[4] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
-        const QString typed = Angle->text();
-        for (int unit = 0; unit < 4; ++unit) {
-            if (!buttons[unit]->isChecked())
-                continue;
-            for (int target = 0; target < 4; ++target) {
-                const Conversion conversion = Commits[unit][target];
-                *StoredTexts[target] = conversion ? QString::fromStdString(conversion(typed.toStdString())) : typed;
-            }
+    const QRadioButton* const buttons[4] = {RadioButton1, RadioButton2, RadioButton3, RadioButton4};
+    const QString typed = Angle->text();
+    for (int unit = 0; unit < 4; ++unit) {
+        if (!buttons[unit]->isChecked())
+            continue;
+        for (int target = 0; target < 4; ++target) {
+            const Conversion conversion = Commits[unit][target];
+            *StoredTexts[target] = conversion ? QString::fromStdString(conversion(typed.toStdString())) : typed;
         }
-    });
+    }
 }
 
-void TMarvoltCalc::RadioButton1Click(bool checked)
-{
-    if (checked)
-        Angle->setText(AngleDegrees);
-}
+void TMarvoltCalc::RadioButton1Click(bool checked) { ShowStoredText(0, checked); }
+void TMarvoltCalc::RadioButton2Click(bool checked) { ShowStoredText(1, checked); }
+void TMarvoltCalc::RadioButton3Click(bool checked) { ShowStoredText(2, checked); }
+void TMarvoltCalc::RadioButton4Click(bool checked) { ShowStoredText(3, checked); }
 
-void TMarvoltCalc::RadioButton2Click(bool checked)
+void TMarvoltCalc::ShowStoredText(int unit, bool checked)
 {
     if (checked)
-        Angle->setText(AngleDms);
-}
-
-void TMarvoltCalc::RadioButton3Click(bool checked)
-{
-    if (checked)
-        Angle->setText(AngleRadians);
-}
-
-void TMarvoltCalc::RadioButton4Click(bool checked)
-{
-    if (checked)
-        Angle->setText(AnglePi);
+        Angle->setText(*StoredTexts[unit]);
 }

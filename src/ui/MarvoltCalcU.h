@@ -31,7 +31,7 @@ public:
     QRadioButton* RadioButton4;
     TAngleEdit* Angle;
 
-public slots:
+    // The field's leave handler and the units' click handlers.
     void AngleChange();
     void RadioButton1Click(bool checked);
     void RadioButton2Click(bool checked);
@@ -39,6 +39,9 @@ public slots:
     void RadioButton4Click(bool checked);
 
 private:
+    // A unit just checked shows its stored text.
+    void ShowStoredText(int unit, bool checked);
+
     std::unique_ptr<Ui::TMarvoltCalc> ui_;
 };
 

@@ -10,6 +10,7 @@
 #include "ui/MarvoltCalcU.h"
 #include "ui_MarvoltU.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -37,12 +38,6 @@ const QString CalculatorFailed = QStringLiteral("Невозможно запус
 const QString OpeningFile = QStringLiteral("Открытие файла %1");
 const QString SavingFile = QStringLiteral("Сохранение файла %1");
 
-constexpr int ErrorBoxFlags = MessageBoxFlags::Ok | MessageBoxFlags::IconError;
-// A program start result of 32 or less is a failure.
-constexpr int StartFailedAtMost = 32;
-
-constexpr int SavePromptFlags = MessageBoxFlags::YesNoCancel | MessageBoxFlags::IconWarning;
-
 TPlatform& Platform()
 {
     return Application()->Platform();
@@ -57,8 +52,8 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     MainOpenDialog = {QStringLiteral("*.txt"), DocumentExt, DocumentFilter, false, false};
     MainSaveDialog = {QString(), DocumentExt, DocumentFilter, true, true};
     MainFindDialog = new TFindDialog(this);
-    connect(MainFindDialog, &TFindDialog::Find, this, &TMarvoltMain::MainFindDialogFind);
     MainFontDialog = {MainMemo->font(), QColor(Qt::black)};
+    ConnectCommands();
 
     StartDir = QDir::toNativeSeparators(QDir::currentPath());
     SetCaption(windowTitle() + QStringLiteral(" - ") + UntitledName);
@@ -66,14 +61,39 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
 
 TMarvoltMain::~TMarvoltMain() = default;
 
+void TMarvoltMain::ConnectCommands()
+{
+    const std::pair<QAction*, void (TMarvoltMain::*)()> commands[] = {
+        {ui_->FileCreate, &TMarvoltMain::FileCreateClick},   {ui_->FileOpen, &TMarvoltMain::FileOpenClick},
+        {ui_->FileSave, &TMarvoltMain::FileSaveClick},       {ui_->FileSaveAs, &TMarvoltMain::FileSaveAsClick},
+        {ui_->PrintParam, &TMarvoltMain::PrintParamClick},   {ui_->FilePrint, &TMarvoltMain::FilePrintClick},
+        {ui_->FileExit, &TMarvoltMain::FileExitClick},       {ui_->EditUndo, &TMarvoltMain::EditUndoClick},
+        {ui_->EditCut, &TMarvoltMain::EditCutClick},         {ui_->EditCopy, &TMarvoltMain::EditCopyClick},
+        {ui_->EditPaste, &TMarvoltMain::EditPasteClick},     {ui_->EditDel, &TMarvoltMain::EditDelClick},
+        {ui_->SelectAll, &TMarvoltMain::SelectAllClick},     {ui_->EditData, &TMarvoltMain::EditDataClick},
+        {ui_->EditPerenos, &TMarvoltMain::EditPerenosClick}, {ui_->EditFont, &TMarvoltMain::EditFontClick},
+        {ui_->FindFind, &TMarvoltMain::FindFindClick},       {ui_->FindNext, &TMarvoltMain::FindNextClick},
+        {ui_->ToolsValue, &TMarvoltMain::ToolsValueClick},   {ui_->ToolsCalc, &TMarvoltMain::ToolsCalcClick},
+        {ui_->HelpHelp, &TMarvoltMain::HelpHelpClick},       {ui_->HelpAbout, &TMarvoltMain::HelpAboutClick},
+    };
+    for (const auto& [action, handler] : commands)
+        ConnectHandler(action, &QAction::triggered, this, handler);
+    ConnectHandler(MainFindDialog, &TFindDialog::Find, this, &TMarvoltMain::MainFindDialogFind);
+}
+
 void TMarvoltMain::SetCaption(const QString& caption)
 {
     setWindowTitle(caption);
 }
 
-int TMarvoltMain::AskToSave(const QString& prompt)
+TMessageAnswer TMarvoltMain::AskToSave(const QString& prompt)
 {
-    return Platform().MessageBox(this, prompt, ProductTitle, SavePromptFlags);
+    return Platform().MessageBox(this, prompt, ProductTitle, TMessageButtons::YesNoCancel, TMessageIcon::Warning);
+}
+
+void TMarvoltMain::ShowError(const QString& text)
+{
+    Platform().MessageBox(this, text, ProductTitle, TMessageButtons::Ok, TMessageIcon::Error);
 }
 
 // Asks whether to save a modified document. False when the command must stop:
@@ -83,12 +103,12 @@ bool TMarvoltMain::SaveOrDiscardChanges()
 {
     if (!MainMemo->Modified())
         return true;
-    const int answer = AskToSave(SavePrompt);
-    if (answer == MessageBoxAnswer::Cancel)
+    const TMessageAnswer answer = AskToSave(SavePrompt);
+    if (answer == TMessageAnswer::Cancel)
         return false;
-    if (answer == MessageBoxAnswer::Yes)
+    if (answer == TMessageAnswer::Yes)
         DoFileSave();
-    return answer != MessageBoxAnswer::Yes || !MainMemo->Modified();
+    return answer != TMessageAnswer::Yes || !MainMemo->Modified();
 }
 
 void TMarvoltMain::DoFileCreate()
@@ -164,22 +184,22 @@ void TMarvoltMain::DoFileExit()
         return;
     }
     const QString name = CurrentFileName.isEmpty() ? UntitledName : CurrentFileName;
-    const int answer = AskToSave(ExitPromptStart + name + ExitPromptEnd);
-    if (answer == MessageBoxAnswer::Yes) {
+    const TMessageAnswer answer = AskToSave(ExitPromptStart + name + ExitPromptEnd);
+    if (answer == TMessageAnswer::Yes) {
         DoFileSave();
         if (MainMemo->Modified())
             return;
         Platform().Halt(0);
-    } else if (answer == MessageBoxAnswer::No) {
+    } else if (answer == TMessageAnswer::No) {
         Platform().Halt(0);
     }
 }
 
-void TMarvoltMain::FileCreateClick() { RunHandler([this] { DoFileCreate(); }); }
-void TMarvoltMain::FileOpenClick() { RunHandler([this] { DoFileOpen(); }); }
-void TMarvoltMain::FileSaveClick() { RunHandler([this] { DoFileSave(); }); }
-void TMarvoltMain::FileSaveAsClick() { RunHandler([this] { DoFileSaveAs(); }); }
-void TMarvoltMain::FileExitClick() { RunHandler([this] { DoFileExit(); }); }
+void TMarvoltMain::FileCreateClick() { DoFileCreate(); }
+void TMarvoltMain::FileOpenClick() { DoFileOpen(); }
+void TMarvoltMain::FileSaveClick() { DoFileSave(); }
+void TMarvoltMain::FileSaveAsClick() { DoFileSaveAs(); }
+void TMarvoltMain::FileExitClick() { DoFileExit(); }
 
 void TMarvoltMain::FormCloseQuery(QObject*, bool& canClose)
 {
@@ -209,12 +229,12 @@ void TMarvoltMain::showEvent(QShowEvent* event)
 
 void TMarvoltMain::PrintParamClick()
 {
-    RunHandler([this] { Platform().RunPrinterSetup(this); });
+    Platform().RunPrinterSetup(this);
 }
 
 void TMarvoltMain::FilePrintClick()
 {
-    RunHandler([this] { MainMemo->Print(PrintTitle, Platform().Printer()); });
+    MainMemo->Print(PrintTitle, Platform().Printer());
 }
 
 void TMarvoltMain::EditUndoClick() { MainMemo->Undo(); }
@@ -227,11 +247,9 @@ void TMarvoltMain::SelectAllClick() { MainMemo->SelectAll(); }
 // Two clock readings, time first.
 void TMarvoltMain::EditDataClick()
 {
-    RunHandler([this] {
-        const QString time = FormatLongTime(Platform().CurrentTime());
-        const QString date = FormatShortDate(Platform().CurrentDate());
-        MainMemo->AppendLine(time + u' ' + date);
-    });
+    const QString time = FormatLongTime(Platform().CurrentTime());
+    const QString date = FormatShortDate(Platform().CurrentDate());
+    MainMemo->AppendLine(time + u' ' + date);
 }
 
 void TMarvoltMain::EditPerenosClick()
@@ -274,7 +292,7 @@ void TMarvoltMain::DoFindNext()
                                              MainFindDialog->WholeWord(), MainFindDialog->MatchCase());
     if (found < 0) {
         Platform().MessageBox(nullptr, QStringLiteral("Текст '") + findText + QStringLiteral("' не найден"),
-                              Application()->Title(), MessageBoxFlags::Ok);
+                              Application()->Title(), TMessageButtons::Ok, TMessageIcon::None);
         return;
     }
     activateWindow();
@@ -288,13 +306,13 @@ void TMarvoltMain::HelpHelpClick()
     const QString path = QDir::toNativeSeparators(QDir(StartDir).filePath(HelpFileName));
     Platform().OpenFile(path);
     if (!QFileInfo(path).isFile())
-        Platform().MessageBox(this, HelpMissing, ProductTitle, ErrorBoxFlags);
+        ShowError(HelpMissing);
 }
 
 void TMarvoltMain::ToolsCalcClick()
 {
-    if (Platform().StartProgram(CalculatorProgram) <= StartFailedAtMost)
-        Platform().MessageBox(this, CalculatorFailed, ProductTitle, ErrorBoxFlags);
+    if (!Platform().StartProgram(CalculatorProgram))
+        ShowError(CalculatorFailed);
 }
 
 void TMarvoltMain::HelpAboutClick()

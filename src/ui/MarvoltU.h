@@ -33,7 +33,7 @@ public:
     TFindDialog* MainFindDialog;
     TFontDialog MainFontDialog;
 
-public slots:
+    // The handlers of the menu, the find dialog and the close request.
     void FileOpenClick();
     void FileSaveAsClick();
     void FileSaveClick();
@@ -72,7 +72,11 @@ private:
     void DoFileExit();
     void DoFindNext();
     void SetCaption(const QString& caption);
-    int AskToSave(const QString& prompt);
+    TMessageAnswer AskToSave(const QString& prompt);
+    // The program's own error box, captioned with the product title.
+    void ShowError(const QString& text);
+    // Every menu command and the find dialog's handler, each through the error path.
+    void ConnectCommands();
     bool SaveOrDiscardChanges();
 
     std::unique_ptr<Ui::TMarvoltMain> ui_;

@@ -1,6 +1,5 @@
 #include "core/Exceptions.h"
 #include "platform/Application.h"
-#include "platform/QtPlatform.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 
@@ -38,15 +37,8 @@ TEST(ErrorDisplayText, AppendsAFullStopAfterCharactersAboveIt)
 
 class ErrorDisplayTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto scripted = std::make_unique<TScriptedPlatform>();
-        platform = scripted.get();
-        Application()->SetPlatform(std::move(scripted));
-    }
-    void TearDown() override { Application()->SetPlatform(std::make_unique<TQtPlatform>()); }
-
-    TScriptedPlatform* platform = nullptr;
+    TScriptedScope scope;
+    TScriptedPlatform* platform = &scope.platform;
 };
 
 // An object whose event handler fails as a command does.
@@ -62,6 +54,7 @@ public:
 
 TEST_F(ErrorDisplayTest, EventHandlerExceptionsReachTheErrorBoxAndTheLoopGoesOn)
 {
+    platform->boxAnswers = {TMessageAnswer::Ok, TMessageAnswer::Ok, TMessageAnswer::Ok};
     Failing failing;
     QEvent event(QEvent::User);
     failing.fail = [] { throw EConvertError("'x' is not a valid floating point value"); };
@@ -77,7 +70,7 @@ TEST_F(ErrorDisplayTest, EventHandlerExceptionsReachTheErrorBoxAndTheLoopGoesOn)
     EXPECT_TRUE(platform->boxes[2].text.isEmpty());
     for (const auto& box : platform->boxes) {
         EXPECT_EQ(box.caption, Application()->Title());
-        EXPECT_EQ(box.flags, 16);
+        EXPECT_EQ(box.WindowsFlags(), 16);
     }
 }
 

@@ -130,12 +130,13 @@ void Click(QMessageBox* box, QMessageBox::StandardButton which)
 // One way of answering a box, and what the box must return for it.
 struct BoxCase {
     const char* name;
-    int flags;
+    TMessageButtons askedButtons;
+    TMessageIcon askedIcon;
     QMessageBox::Icon icon;
     QStringList buttons;
     QString defaultButton;
     std::function<void(QMessageBox*)> answer;
-    int result;
+    TMessageAnswer result;
 };
 
 void PrintTo(const BoxCase& c, std::ostream* out)
@@ -145,7 +146,7 @@ void PrintTo(const BoxCase& c, std::ostream* out)
 
 class QtMessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
-TEST_P(QtMessageBoxTest, ShowsTheBoxTheFlagsAskForAndReturnsTheAnswer)
+TEST_P(QtMessageBoxTest, ShowsTheBoxItIsAskedForAndReturnsTheAnswer)
 {
     const BoxCase& c = GetParam();
     const QString text = QStringLiteral("Сохранить изменения в текущем файле");
@@ -160,7 +161,7 @@ TEST_P(QtMessageBoxTest, ShowsTheBoxTheFlagsAskForAndReturnsTheAnswer)
         c.answer(box);
     });
     TQtPlatform platform;
-    EXPECT_EQ(platform.MessageBox(nullptr, text, caption, c.flags), c.result);
+    EXPECT_EQ(platform.MessageBox(nullptr, text, caption, c.askedButtons, c.askedIcon), c.result);
 }
 
 const QStringList YesNoCancel{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")};
@@ -169,22 +170,22 @@ const QStringList OkOnly{QStringLiteral("OK")};
 INSTANTIATE_TEST_SUITE_P(
     Answers, QtMessageBoxTest,
     ::testing::Values(
-        BoxCase{"Yes", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
-                [](QMessageBox* box) { Click(box, QMessageBox::Yes); }, 6},
-        BoxCase{"No", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
-                [](QMessageBox* box) { Click(box, QMessageBox::No); }, 7},
-        BoxCase{"Cancel", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
-                [](QMessageBox* box) { Click(box, QMessageBox::Cancel); }, 2},
-        BoxCase{"Escape", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
-                [](QMessageBox* box) { Press(box, Qt::Key_Escape); }, 2},
-        BoxCase{"CloseButton", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
-                [](QMessageBox* box) { box->close(); }, 2},
-        BoxCase{"EnterTakesTheDefault", 51, QMessageBox::Warning, YesNoCancel, QStringLiteral("Да"),
-                [](QMessageBox* box) { Press(box, Qt::Key_Return); }, 6},
-        BoxCase{"ErrorOk", 16, QMessageBox::Critical, OkOnly, QStringLiteral("OK"),
-                [](QMessageBox* box) { Click(box, QMessageBox::Ok); }, 1},
-        BoxCase{"ErrorEscape", 16, QMessageBox::Critical, OkOnly, QStringLiteral("OK"),
-                [](QMessageBox* box) { Press(box, Qt::Key_Escape); }, 1}),
+        BoxCase{"Yes", TMessageButtons::YesNoCancel, TMessageIcon::Warning, QMessageBox::Warning, YesNoCancel,
+                QStringLiteral("Да"), [](QMessageBox* box) { Click(box, QMessageBox::Yes); }, TMessageAnswer::Yes},
+        BoxCase{"No", TMessageButtons::YesNoCancel, TMessageIcon::Warning, QMessageBox::Warning, YesNoCancel,
+                QStringLiteral("Да"), [](QMessageBox* box) { Click(box, QMessageBox::No); }, TMessageAnswer::No},
+        BoxCase{"Cancel", TMessageButtons::YesNoCancel, TMessageIcon::Warning, QMessageBox::Warning, YesNoCancel,
+                QStringLiteral("Да"), [](QMessageBox* box) { Click(box, QMessageBox::Cancel); }, TMessageAnswer::Cancel},
+        BoxCase{"Escape", TMessageButtons::YesNoCancel, TMessageIcon::Warning, QMessageBox::Warning, YesNoCancel,
+                QStringLiteral("Да"), [](QMessageBox* box) { Press(box, Qt::Key_Escape); }, TMessageAnswer::Cancel},
+        BoxCase{"CloseButton", TMessageButtons::YesNoCancel, TMessageIcon::Warning, QMessageBox::Warning, YesNoCancel,
+                QStringLiteral("Да"), [](QMessageBox* box) { box->close(); }, TMessageAnswer::Cancel},
+        BoxCase{"EnterTakesTheDefault", TMessageButtons::YesNoCancel, TMessageIcon::Warning, QMessageBox::Warning, YesNoCancel,
+                QStringLiteral("Да"), [](QMessageBox* box) { Press(box, Qt::Key_Return); }, TMessageAnswer::Yes},
+        BoxCase{"ErrorOk", TMessageButtons::Ok, TMessageIcon::Error, QMessageBox::Critical, OkOnly,
+                QStringLiteral("OK"), [](QMessageBox* box) { Click(box, QMessageBox::Ok); }, TMessageAnswer::Ok},
+        BoxCase{"ErrorEscape", TMessageButtons::Ok, TMessageIcon::Error, QMessageBox::Critical, OkOnly,
+                QStringLiteral("OK"), [](QMessageBox* box) { Press(box, Qt::Key_Escape); }, TMessageAnswer::Ok}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 const QString Filter = QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*");

@@ -2,7 +2,6 @@
 
 #include "core/AngleConversions.h"
 #include "platform/Application.h"
-#include "platform/QtPlatform.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/AngleEdit.h"
@@ -51,19 +50,14 @@ class ConverterWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto scripted = std::make_unique<TScriptedPlatform>();
-        platform = scripted.get();
-        Application()->SetPlatform(std::move(scripted));
-        savedSeparator = DecimalSeparator();
+        scope.Keep(AngleDegrees, AngleDms, AngleRadians, AnglePi);
         SetDecimalSeparator(',');
         Store({"0", "0", "0", "0"});
     }
     void TearDown() override
     {
-        SetDecimalSeparator(savedSeparator);
         for (TMarvoltCalc* window : opened)
             window->close();
-        Application()->SetPlatform(std::make_unique<TQtPlatform>());
     }
 
     TMarvoltCalc* Open()
@@ -94,7 +88,7 @@ protected:
         QTest::keyClicks(window->Angle, text);
     }
 
-    TScriptedPlatform* platform = nullptr;
+    TScriptedScope scope;
+    TScriptedPlatform* platform = &scope.platform;
     std::vector<TMarvoltCalc*> opened;
-    char savedSeparator = '.';
 };

@@ -13,14 +13,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // A fresh main window whose dialogs and message boxes answer from a script.
 class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto scripted = std::make_unique<TScriptedPlatform>();
-        platform = scripted.get();
-        Application()->SetPlatform(std::move(scripted));
+        scope.emplace(CreatePlatform());
+        scope->Keep(StartDir, CurrentFileName);
+        platform = &scope->platform;
         CurrentFileName.clear();
         window = std::make_unique<TMarvoltMain>(nullptr);
         MarvoltMain = window.get();
@@ -30,8 +32,10 @@ protected:
     {
         MarvoltMain = nullptr;
         window.reset();
-        Application()->SetPlatform(std::make_unique<TQtPlatform>());
+        scope.reset();
     }
+
+    virtual std::unique_ptr<TScriptedPlatform> CreatePlatform() { return std::make_unique<TScriptedPlatform>(); }
 
     QAction* Action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
 
@@ -50,6 +54,7 @@ protected:
     QString Text() const { return window->MainMemo->text(); }
     bool Modified() const { return window->MainMemo->Modified(); }
 
+    std::optional<TScriptedScope> scope;
     TScriptedPlatform* platform = nullptr;
     std::unique_ptr<TMarvoltMain> window;
 };

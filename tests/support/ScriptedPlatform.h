@@ -1,43 +1,60 @@
 #pragma once
 
+#include "core/AngleConversions.h"
 #include "core/Exceptions.h"
+#include "platform/Application.h"
 #include "platform/Platform.h"
+#include "platform/QtPlatform.h"
 
 #include <Qsci/qsciprinter.h>
 
 #include <QStringList>
 
-#include <deque>
-#include <optional>
-#include <stdexcept>
+#include <gtest/gtest.h>
 
-// A platform whose message boxes and dialogs answer from a script and
-// record what they were asked.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// A platform whose message boxes, dialogs and progress windows answer from a script and record
+// what they were asked. Each window takes the next answer of its kind; a window with no answer
+// scripted for it fails the test that met it, with the text it showed, and is cancelled.
 class TScriptedPlatform : public TPlatform {
 public:
     struct Box {
         QString text;
         QString caption;
-        int flags;
+        TMessageButtons buttons;
+        TMessageIcon icon;
+
+        // The flags of the Windows message box it stands for: 51 a save prompt, 16 an error box,
+        // 0 the plain message window.
+        int WindowsFlags() const
+        {
+            const int buttonFlags[] = {0x00, 0x01, 0x03, 0x04};
+            const int iconFlags[] = {0x00, 0x10, 0x20, 0x30, 0x40};
+            return buttonFlags[static_cast<int>(buttons)] | iconFlags[static_cast<int>(icon)];
+        }
     };
 
-    // Answers for the message boxes, in order.
-    std::deque<int> boxAnswers;
+    // Answers for the message boxes, in order; an error box takes Ok.
+    std::deque<TMessageAnswer> boxAnswers;
     // Answers for the file dialogs, in order: a path confirms, nullopt cancels.
     std::deque<std::optional<QString>> dialogAnswers;
-
     // Answers for the font dialog, in order: a choice confirms, nullopt cancels.
     std::deque<std::optional<TFontDialog>> fontAnswers;
+    // One for each progress window, in order: the step at which the user stops it (an
+    // operation that cannot be stopped goes on), or nullopt to let it run to the end.
+    std::deque<std::optional<int>> progressAnswers;
+
     // The font each font dialog was opened with.
     std::vector<TFontDialog> fontProposals;
     // Where printing goes; no printer when empty.
     QString pdfPath;
     int printerSetups = 0;
     // What StartProgram answers.
-    int startResult = 33;
-    // The progress step at which the user stops an operation that may be stopped;
-    // never when unset.
-    std::optional<int> stopAtStep;
+    bool started = true;
     struct Progress {
         QString caption;
         QString text;
@@ -56,14 +73,22 @@ public:
     QStringList dialogProposals;
     std::vector<int> halts;
 
-    int MessageBox(QWidget*, const QString& text, const QString& caption, int flags) override
+    TMessageAnswer MessageBox(QWidget*, const QString& text, const QString& caption, TMessageButtons buttons,
+                              TMessageIcon icon) override
     {
-        boxes.push_back({text, caption, flags});
+        boxes.push_back({text, caption, buttons, icon});
         events << QStringLiteral("box ") + text;
-        if (boxAnswers.empty())
-            return MessageBoxAnswer::Ok;
-        const int answer = boxAnswers.front();
+        const TMessageAnswer cancelled = buttons == TMessageButtons::Ok ? TMessageAnswer::Ok : TMessageAnswer::Cancel;
+        if (boxAnswers.empty()) {
+            ADD_FAILURE() << "a message box the test did not expect: " << text.toStdString();
+            return cancelled;
+        }
+        const TMessageAnswer answer = boxAnswers.front();
         boxAnswers.pop_front();
+        if (!Offers(buttons, answer)) {
+            ADD_FAILURE() << "the scripted answer is not a button of the message box: " << text.toStdString();
+            return cancelled;
+        }
         return answer;
     }
 
@@ -73,8 +98,10 @@ public:
     bool RunFontDialog(QWidget*, TFontDialog& dialog) override
     {
         fontProposals.push_back(dialog);
-        if (fontAnswers.empty())
-            throw std::logic_error("a font dialog ran that the test did not expect");
+        if (fontAnswers.empty()) {
+            ADD_FAILURE() << "a font dialog the test did not expect";
+            return false;
+        }
         const std::optional<TFontDialog> answer = fontAnswers.front();
         fontAnswers.pop_front();
         if (!answer)
@@ -105,15 +132,22 @@ public:
                                             bool cancellable) override
     {
         progresses.push_back({caption, text, cancellable, {}});
-        return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1);
+        std::optional<int> stopAt;
+        if (progressAnswers.empty()) {
+            ADD_FAILURE() << "a progress window the test did not expect: " << text.toStdString();
+        } else {
+            stopAt = progressAnswers.front();
+            progressAnswers.pop_front();
+        }
+        return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1, cancellable ? stopAt : std::nullopt);
     }
 
     void OpenFile(const QString& path) override { events << QStringLiteral("open ") + path; }
 
-    int StartProgram(const QString& program) override
+    bool StartProgram(const QString& program) override
     {
         events << QStringLiteral("start ") + program;
-        return startResult;
+        return started;
     }
 
     QTime CurrentTime() override
@@ -130,32 +164,57 @@ public:
 
     void Halt(int exitCode) override { halts.push_back(exitCode); }
 
+    // Fails the test for each scripted answer that no window took.
+    void ExpectEveryAnswerTaken() const
+    {
+        EXPECT_TRUE(boxAnswers.empty()) << boxAnswers.size() << " scripted message box answer(s) left";
+        EXPECT_TRUE(dialogAnswers.empty()) << dialogAnswers.size() << " scripted file dialog answer(s) left";
+        EXPECT_TRUE(fontAnswers.empty()) << fontAnswers.size() << " scripted font dialog answer(s) left";
+        EXPECT_TRUE(progressAnswers.empty()) << progressAnswers.size() << " scripted progress window(s) left";
+    }
+
     std::unique_ptr<QsciPrinter> printer;
 
 private:
     class ScriptedProgress : public TProgress {
     public:
-        ScriptedProgress(TScriptedPlatform& platform, std::size_t index) : platform_(platform), index_(index) {}
+        ScriptedProgress(TScriptedPlatform& platform, std::size_t index, std::optional<int> stopAt)
+            : platform_(platform), index_(index), stopAt_(stopAt)
+        {
+        }
 
         bool Step(qint64 done, qint64 total) override
         {
-            Progress& progress = platform_.progresses[index_];
-            progress.steps.emplace_back(done, total);
-            const bool stopped = progress.cancellable && platform_.stopAtStep &&
-                                 static_cast<int>(progress.steps.size()) >= *platform_.stopAtStep;
-            return !stopped;
+            auto& steps = platform_.progresses[index_].steps;
+            steps.emplace_back(done, total);
+            return !stopAt_ || static_cast<int>(steps.size()) < *stopAt_;
         }
 
     private:
         TScriptedPlatform& platform_;
         std::size_t index_;
+        std::optional<int> stopAt_;
     };
+
+    static bool Offers(TMessageButtons buttons, TMessageAnswer answer)
+    {
+        using enum TMessageAnswer;
+        switch (buttons) {
+        case TMessageButtons::Ok: return answer == Ok;
+        case TMessageButtons::OkCancel: return answer == Ok || answer == Cancel;
+        case TMessageButtons::YesNoCancel: return answer == Yes || answer == No || answer == Cancel;
+        case TMessageButtons::YesNo: return answer == Yes || answer == No;
+        }
+        return false;
+    }
 
     bool RunDialog(TFileDialog& dialog)
     {
         dialogProposals << dialog.FileName;
-        if (dialogAnswers.empty())
-            throw std::logic_error("a file dialog ran that the test did not expect");
+        if (dialogAnswers.empty()) {
+            ADD_FAILURE() << "a file dialog the test did not expect, proposing " << dialog.FileName.toStdString();
+            return false;
+        }
         const std::optional<QString> answer = dialogAnswers.front();
         dialogAnswers.pop_front();
         if (!answer)
@@ -163,4 +222,41 @@ private:
         dialog.FileName = *answer;
         return true;
     }
+};
+
+// Installs a scripted platform for as long as it lives. When it goes, every scripted answer that
+// no window took fails the test, and the real platform, the decimal separator and the globals
+// given to Keep come back, also after a failed assertion.
+class TScriptedScope {
+public:
+    explicit TScriptedScope(std::unique_ptr<TScriptedPlatform> scripted = std::make_unique<TScriptedPlatform>())
+        : platform(*scripted), separator_(DecimalSeparator())
+    {
+        Application()->SetPlatform(std::move(scripted));
+    }
+
+    ~TScriptedScope()
+    {
+        if (!::testing::Test::IsSkipped())
+            platform.ExpectEveryAnswerTaken();
+        for (auto restore = restores_.rbegin(); restore != restores_.rend(); ++restore)
+            (*restore)();
+        SetDecimalSeparator(separator_);
+        Application()->SetPlatform(std::make_unique<TQtPlatform>());
+    }
+
+    TScriptedScope(const TScriptedScope&) = delete;
+    TScriptedScope& operator=(const TScriptedScope&) = delete;
+
+    template <class... Globals>
+    void Keep(Globals&... globals)
+    {
+        (restores_.push_back([&global = globals, saved = globals] { global = saved; }), ...);
+    }
+
+    TScriptedPlatform& platform;
+
+private:
+    char separator_;
+    std::vector<std::function<void()>> restores_;
 };

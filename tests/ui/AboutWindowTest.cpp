@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "support/QtPrinters.h"
+#include "support/ScriptedPlatform.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltU.h"
 
@@ -25,6 +26,7 @@ protected:
         return MarvoltAbout;
     }
 
+    TScriptedScope scope;
     TMarvoltMain main{nullptr};
 };
 

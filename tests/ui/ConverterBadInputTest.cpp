@@ -124,11 +124,12 @@ TEST_P(PastedTextTest, FailsQuotingTheFieldAndLeavesTheWindowUsable)
     TMarvoltCalc* window = OpenIn(row.unit);
     PasteIntoField(window, FromUtf8(row.clipboard));
     EXPECT_EQ(window->Angle->text(), FromUtf8(row.clipboard));
+    platform->boxAnswers = {TMessageAnswer::Ok};
     Commit(window);
 
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, FromUtf8(row.message));
-    EXPECT_EQ(platform->boxes[0].flags, 16);
+    EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
     EXPECT_EQ(Current(), row.after);
     EXPECT_EQ(window->Angle->text(), FromUtf8(row.clipboard));
     EXPECT_EQ(QApplication::focusWidget(), Unit(window, row.unit));
@@ -166,6 +167,7 @@ TEST_P(OverflowTest, LeavesTheWindowUsable)
     const Overflow& row = GetParam();
     TMarvoltCalc* window = OpenIn(row.unit);
     TypeIntoField(window, QString::fromUtf8(row.typed));
+    platform->boxAnswers = {TMessageAnswer::Ok};
     Commit(window);
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, QStringLiteral("Floating point overflow."));

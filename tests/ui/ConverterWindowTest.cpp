@@ -139,12 +139,13 @@ TEST_P(FailingCommitTest, LeavesTheStoredTextsAsFarAsTheyGot)
     QTest::mouseClick(Unit(window, commit.unit), Qt::LeftButton);
     Store(Earlier);
     TypeIntoField(window, QString::fromUtf8(commit.typed));
+    platform->boxAnswers = {TMessageAnswer::Ok};
     QTest::keyClick(window->Angle, Qt::Key_Tab);
 
     EXPECT_EQ(Current(), commit.after);
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(commit.message));
-    EXPECT_EQ(platform->boxes[0].flags, 16);
+    EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
     EXPECT_EQ(window->Angle->text(), QString::fromUtf8(commit.typed));
     EXPECT_EQ(QApplication::focusWidget(), Unit(window, commit.unit));
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-using namespace MessageBoxAnswer;
+using enum TMessageAnswer;
 
 const QString Typed = QStringLiteral("Пункт 1\t512,30");
 const QString OldContent = QStringLiteral("старый текст");
@@ -51,6 +51,7 @@ protected:
     void OpenDocument(const QString& path)
     {
         platform->dialogAnswers.push_back(path);
+        platform->progressAnswers.push_back(std::nullopt);
         Run("FileOpen");
         ASSERT_EQ(CurrentFileName, path);
     }
@@ -79,8 +80,10 @@ struct Row {
     Doc start;
     bool modified;
     const char* command;
-    std::vector<int> answers;
+    std::vector<TMessageAnswer> answers;
     std::vector<std::optional<Path>> dialogs;
+    // The progress windows of the opens and saves the command runs.
+    int progresses;
     // Expected afterwards.
     bool prompted;
     bool halted;
@@ -130,6 +133,9 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
     platform->boxes.clear();
     platform->dialogProposals.clear();
     platform->boxAnswers.assign(row.answers.begin(), row.answers.end());
+    if (row.error)
+        platform->boxAnswers.push_back(Ok);
+    platform->progressAnswers.assign(row.progresses, std::nullopt);
     for (const auto& dialog : row.dialogs)
         platform->dialogAnswers.push_back(dialog ? std::optional<QString>(PathOf(*dialog)) : std::nullopt);
 
@@ -138,7 +144,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
     else
         Run(row.command);
 
-    const bool prompted = !platform->boxes.empty() && platform->boxes.front().flags == 51;
+    const bool prompted = !platform->boxes.empty() && platform->boxes.front().WindowsFlags() == 51;
     EXPECT_EQ(prompted, row.prompted);
     EXPECT_EQ(platform->boxes.size(), std::size_t(row.prompted) + std::size_t(row.error != nullptr));
     EXPECT_EQ(!platform->halts.empty(), row.halted);
@@ -154,7 +160,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
         expected.replace(QStringLiteral("{Doc}"), docPath).replace(QStringLiteral("{Missing}"), PathOf(Path::Missing));
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.caption, Application()->Title());
-        EXPECT_EQ(box.flags, 16);
+        EXPECT_EQ(box.WindowsFlags(), 16);
         EXPECT_EQ(window->windowTitle(), captionBefore);
     } else if (row.pathAfter == Path::Untitled) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
@@ -175,65 +181,65 @@ const std::optional<Path> Cancelled = std::nullopt;
 INSTANTIATE_TEST_SUITE_P(
     Commands, DocumentStateTable,
     ::testing::Values(
-        // name, start, modified, command, answers, dialogs,
+        // name, start, modified, command, answers, dialogs, progress windows,
         //   prompted, halted, textKept, modifiedAfter, pathAfter, doc file, target file, error
-        Row{"NewClean", Doc::Titled, false, "FileCreate", {}, {},
+        Row{"NewClean", Doc::Titled, false, "FileCreate", {}, {}, 0,
             false, false, false, false, Path::Untitled, Old, Missing, nullptr},
-        Row{"NewYesSavesThenClears", Doc::Titled, true, "FileCreate", {Yes}, {},
+        Row{"NewYesSavesThenClears", Doc::Titled, true, "FileCreate", {Yes}, {}, 1,
             true, false, false, false, Path::Untitled, TypedOverOld, Missing, nullptr},
-        Row{"NewYesUntitledSaveAs", Doc::Untitled, true, "FileCreate", {Yes}, {Path::Target},
+        Row{"NewYesUntitledSaveAs", Doc::Untitled, true, "FileCreate", {Yes}, {Path::Target}, 2,
             true, false, false, false, Path::Untitled, Old, TypedOnly, nullptr},
-        Row{"NewYesSaveAsCancelledKeepsText", Doc::Untitled, true, "FileCreate", {Yes}, {Cancelled},
+        Row{"NewYesSaveAsCancelledKeepsText", Doc::Untitled, true, "FileCreate", {Yes}, {Cancelled}, 0,
             true, false, true, true, Path::Untitled, Old, Missing, nullptr},
-        Row{"NewYesWriteFailsKeepsText", Doc::TitledUnwritable, true, "FileCreate", {Yes}, {},
+        Row{"NewYesWriteFailsKeepsText", Doc::TitledUnwritable, true, "FileCreate", {Yes}, {}, 1,
             true, false, true, true, Path::Doc, Old, Missing, "Cannot create file {Doc}."},
-        Row{"NewNoDiscards", Doc::Titled, true, "FileCreate", {No}, {},
+        Row{"NewNoDiscards", Doc::Titled, true, "FileCreate", {No}, {}, 0,
             true, false, false, false, Path::Untitled, Old, Missing, nullptr},
-        Row{"NewCancel", Doc::Titled, true, "FileCreate", {Cancel}, {},
+        Row{"NewCancel", Doc::Titled, true, "FileCreate", {Cancel}, {}, 0,
             true, false, true, true, Path::Doc, Old, Missing, nullptr},
-        Row{"OpenClean", Doc::Titled, false, "FileOpen", {}, {Path::Other},
+        Row{"OpenClean", Doc::Titled, false, "FileOpen", {}, {Path::Other}, 1,
             false, false, false, false, Path::Other, Old, Missing, nullptr},
-        Row{"OpenYesSaveAsCancelledStops", Doc::Untitled, true, "FileOpen", {Yes}, {Cancelled},
+        Row{"OpenYesSaveAsCancelledStops", Doc::Untitled, true, "FileOpen", {Yes}, {Cancelled}, 0,
             true, false, true, true, Path::Untitled, Old, Missing, nullptr},
-        Row{"OpenYesSavesThenOpens", Doc::Titled, true, "FileOpen", {Yes}, {Path::Other},
+        Row{"OpenYesSavesThenOpens", Doc::Titled, true, "FileOpen", {Yes}, {Path::Other}, 2,
             true, false, false, false, Path::Other, TypedOverOld, Missing, nullptr},
-        Row{"OpenNoDialogCancelled", Doc::Titled, true, "FileOpen", {No}, {Cancelled},
+        Row{"OpenNoDialogCancelled", Doc::Titled, true, "FileOpen", {No}, {Cancelled}, 0,
             true, false, true, true, Path::Doc, Old, Missing, nullptr},
-        Row{"OpenCancel", Doc::Titled, true, "FileOpen", {Cancel}, {},
+        Row{"OpenCancel", Doc::Titled, true, "FileOpen", {Cancel}, {}, 0,
             true, false, true, true, Path::Doc, Old, Missing, nullptr},
-        Row{"OpenMissingFileChangesNothing", Doc::Titled, true, "FileOpen", {No}, {Path::Missing},
+        Row{"OpenMissingFileChangesNothing", Doc::Titled, true, "FileOpen", {No}, {Path::Missing}, 1,
             true, false, true, true, Path::Doc, Old, Missing, "Cannot open file {Missing}."},
-        Row{"SaveUntitled", Doc::Untitled, true, "FileSave", {}, {Path::Target},
+        Row{"SaveUntitled", Doc::Untitled, true, "FileSave", {}, {Path::Target}, 2,
             false, false, true, false, Path::Target, Old, TypedOnly, nullptr},
-        Row{"SaveUntitledCancelledStaysModified", Doc::Untitled, true, "FileSave", {}, {Cancelled},
+        Row{"SaveUntitledCancelledStaysModified", Doc::Untitled, true, "FileSave", {}, {Cancelled}, 0,
             false, false, true, true, Path::Untitled, Old, Missing, nullptr},
-        Row{"SaveTitled", Doc::Titled, true, "FileSave", {}, {},
+        Row{"SaveTitled", Doc::Titled, true, "FileSave", {}, {}, 1,
             false, false, true, false, Path::Doc, TypedOverOld, Missing, nullptr},
-        Row{"SaveTitledWriteFails", Doc::TitledUnwritable, true, "FileSave", {}, {},
+        Row{"SaveTitledWriteFails", Doc::TitledUnwritable, true, "FileSave", {}, {}, 1,
             false, false, true, true, Path::Doc, Old, Missing, "Cannot create file {Doc}."},
-        Row{"SaveAsTitled", Doc::Titled, true, "FileSaveAs", {}, {Path::Target},
+        Row{"SaveAsTitled", Doc::Titled, true, "FileSaveAs", {}, {Path::Target}, 1,
             false, false, true, false, Path::Target, Old, TypedOverOld, nullptr},
-        Row{"SaveAsCancelled", Doc::Titled, true, "FileSaveAs", {}, {Cancelled},
+        Row{"SaveAsCancelled", Doc::Titled, true, "FileSaveAs", {}, {Cancelled}, 0,
             false, false, true, true, Path::Doc, Old, Missing, nullptr},
-        Row{"SaveAsMissingFolder", Doc::Titled, true, "FileSaveAs", {}, {Path::Missing},
+        Row{"SaveAsMissingFolder", Doc::Titled, true, "FileSaveAs", {}, {Path::Missing}, 1,
             false, false, true, true, Path::Missing, Old, Missing, "Cannot create file {Missing}."},
-        Row{"ExitClean", Doc::Titled, false, "FileExit", {}, {},
+        Row{"ExitClean", Doc::Titled, false, "FileExit", {}, {}, 0,
             false, true, true, false, Path::Doc, Old, Missing, nullptr},
-        Row{"ExitYesSaves", Doc::Titled, true, "FileExit", {Yes}, {},
+        Row{"ExitYesSaves", Doc::Titled, true, "FileExit", {Yes}, {}, 1,
             true, true, true, false, Path::Doc, TypedOverOld, Missing, nullptr},
-        Row{"ExitYesSaveAsCancelledStays", Doc::Untitled, true, "FileExit", {Yes}, {Cancelled},
+        Row{"ExitYesSaveAsCancelledStays", Doc::Untitled, true, "FileExit", {Yes}, {Cancelled}, 0,
             true, false, true, true, Path::Untitled, Old, Missing, nullptr},
-        Row{"ExitYesWriteFailsStays", Doc::TitledUnwritable, true, "FileExit", {Yes}, {},
+        Row{"ExitYesWriteFailsStays", Doc::TitledUnwritable, true, "FileExit", {Yes}, {}, 1,
             true, false, true, true, Path::Doc, Old, Missing, "Cannot create file {Doc}."},
-        Row{"ExitNo", Doc::Titled, true, "FileExit", {No}, {},
+        Row{"ExitNo", Doc::Titled, true, "FileExit", {No}, {}, 0,
             true, true, true, true, Path::Doc, Old, Missing, nullptr},
-        Row{"ExitCancel", Doc::Titled, true, "FileExit", {Cancel}, {},
+        Row{"ExitCancel", Doc::Titled, true, "FileExit", {Cancel}, {}, 0,
             true, false, true, true, Path::Doc, Old, Missing, nullptr},
-        Row{"CloseClean", Doc::Untitled, false, "Close", {}, {},
+        Row{"CloseClean", Doc::Untitled, false, "Close", {}, {}, 0,
             false, true, true, false, Path::Untitled, Old, Missing, nullptr},
-        Row{"CloseYesSaveAs", Doc::Untitled, true, "Close", {Yes}, {Path::Target},
+        Row{"CloseYesSaveAs", Doc::Untitled, true, "Close", {Yes}, {Path::Target}, 2,
             true, true, true, false, Path::Target, Old, TypedOnly, nullptr},
-        Row{"CloseCancel", Doc::Titled, true, "Close", {Cancel}, {},
+        Row{"CloseCancel", Doc::Titled, true, "Close", {Cancel}, {}, 0,
             true, false, true, true, Path::Doc, Old, Missing, nullptr}),
     [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 
@@ -249,7 +255,7 @@ TEST_F(DocumentCommandsTest, PromptsHaveTheirExactTextsAndFlags)
     EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Текст в файле Безымянный был изменён\n Сохранить изменения?"));
     for (const auto& box : platform->boxes) {
         EXPECT_EQ(box.caption, QStringLiteral("Марвольт"));
-        EXPECT_EQ(box.flags, 51);
+        EXPECT_EQ(box.WindowsFlags(), 51);
     }
 }
 
@@ -287,6 +293,7 @@ TEST_F(DocumentCommandsTest, SaveOfAVanishedFileOffersItsPathAndRecreatesIt)
     Type(Typed);
     ASSERT_TRUE(QFile::remove(docPath));
     platform->dialogAnswers = {docPath};
+    platform->progressAnswers = {std::nullopt};
     Run("FileSave");
     EXPECT_EQ(platform->dialogProposals.last(), docPath);
     EXPECT_EQ(ReadBytes(docPath), Cp1251(Typed + OldContent));
@@ -299,6 +306,7 @@ TEST_F(DocumentCommandsTest, SaveOfAReadOnlyFileGoesToSaveAs)
     Type(Typed);
     ASSERT_TRUE(QFile::setPermissions(docPath, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     platform->dialogAnswers = {targetPath};
+    platform->progressAnswers = {std::nullopt};
     Run("FileSave");
     EXPECT_EQ(platform->dialogProposals.last(), docPath);
     EXPECT_EQ(ReadBytes(docPath), Cp1251(OldContent));
@@ -352,7 +360,7 @@ TEST_F(LongOperationTest, OpenStoppedFromItsProgressWindowChangesNothing)
     Type(Typed);
     platform->boxAnswers = {No};
     platform->dialogAnswers = {largePath};
-    platform->stopAtStep = 2;
+    platform->progressAnswers = {2};
     Run("FileOpen");
 
     EXPECT_EQ(LastProgress(QStringLiteral("Открытие файла large.txt"), true).steps.size(), 2u);
@@ -370,7 +378,8 @@ TEST_F(LongOperationTest, OpenStoppedFromItsProgressWindowChangesNothing)
 TEST_F(LongOperationTest, SaveShowsItsProgressAndCannotBeStopped)
 {
     OpenDocument(largePath);
-    platform->stopAtStep = 1;
+    // A save's progress window has no Cancel: the user's try to stop it goes unheard.
+    platform->progressAnswers = {1};
     platform->dialogAnswers = {targetPath};
     Run("FileSaveAs");
 

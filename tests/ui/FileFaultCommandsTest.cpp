@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace MessageBoxAnswer;
+using enum TMessageAnswer;
 
 QByteArray ReadBytes(const QString& path)
 {
@@ -49,13 +49,16 @@ public:
 // lock, fill or replace; then a command of the window meets the fault.
 class FileFaultCommandsTest : public MainWindowFixture {
 public:
+    std::unique_ptr<TScriptedPlatform> CreatePlatform() override
+    {
+        auto racing = std::make_unique<TFileRacingPlatform>();
+        racingPlatform = racing.get();
+        return racing;
+    }
+
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        auto racing = std::make_unique<TFileRacingPlatform>();
-        racingPlatform = racing.get();
-        platform = racing.get();
-        Application()->SetPlatform(std::move(racing));
         ASSERT_TRUE(dir.isValid());
         // Lets an unprivileged thread reach the folder.
         ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
@@ -77,6 +80,7 @@ public:
     {
         WriteBytes(docPath, OldBytes);
         platform->dialogAnswers.push_back(docPath);
+        platform->progressAnswers.push_back(std::nullopt);
         Run("FileOpen");
         ASSERT_EQ(CurrentFileName, docPath);
         Type(Typed);
@@ -122,13 +126,15 @@ TEST_P(OpenFaultTest, ReportsTheFileAndKeepsTheDocument)
     const QString shown = dir.filePath(QStringLiteral("другой.txt"));
     WriteBytes(shown, OldBytes);
     platform->dialogAnswers.push_back(shown);
+    platform->progressAnswers.push_back(std::nullopt);
     Run("FileOpen");
     Type(Typed);
     const QString caption = window->windowTitle();
     WriteBytes(docPath, OtherBytes);
 
-    platform->boxAnswers = {No};
+    platform->boxAnswers = {No, Ok};
     platform->dialogAnswers.push_back(docPath);
+    platform->progressAnswers.push_back(std::nullopt);
     racingPlatform->afterDialog = [this] { GetParam().fault(*this); };
     Run("FileOpen");
     racingPlatform->afterDialog = nullptr;
@@ -137,7 +143,7 @@ TEST_P(OpenFaultTest, ReportsTheFileAndKeepsTheDocument)
 
     ASSERT_EQ(platform->boxes.size(), 2u);
     EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + docPath + u'.');
-    EXPECT_EQ(platform->boxes[1].flags, 16);
+    EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
     EXPECT_EQ(Text(), Typed + OldText);
     EXPECT_TRUE(Modified());
     EXPECT_EQ(CurrentFileName, shown);
@@ -193,6 +199,10 @@ TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
         return;
     for (const bool confirmed : row.dialogs)
         platform->dialogAnswers.push_back(confirmed ? std::optional<QString>(docPath) : std::nullopt);
+    if (row.dialogs.empty() || row.dialogs.front())
+        platform->progressAnswers.push_back(std::nullopt);
+    if (row.error)
+        platform->boxAnswers.push_back(Ok);
 
     Run("FileSave");
     unprivileged.reset();
@@ -202,7 +212,7 @@ TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
     if (row.error) {
         ASSERT_EQ(platform->boxes.size(), 1u);
         EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(row.error).replace(QStringLiteral("{Doc}"), docPath));
-        EXPECT_EQ(platform->boxes[0].flags, 16);
+        EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
     } else {
         EXPECT_TRUE(platform->boxes.empty()) << platform->boxes[0].text.toStdString();
     }
@@ -257,6 +267,7 @@ TEST_F(FileFaultCommandsTest, SaveThroughASymbolicLinkReplacesItsTarget)
     WriteBytes(target, OldBytes);
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(docPath).constData()), 0);
     platform->dialogAnswers.push_back(docPath);
+    platform->progressAnswers = {std::nullopt, std::nullopt};
     Run("FileOpen");
     Type(Typed);
 

@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -110,11 +111,16 @@ TEST_F(MainWindowTest, TabInTheEditorInsertsATab)
 // Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V are also the editor's own keys; the menu must win.
 TEST_F(MainWindowTest, MenuShortcutsWinOverTheEditorsKeys)
 {
+    // F1 and F3 each end in a message box: no help file here, nothing to find.
+    const QTemporaryDir noHelp;
+    StartDir = noHelp.path();
     ShowActive();
     for (const MenuItem& item : Menu) {
         if (!*item.shortcut || QLatin1String(item.menu) == QLatin1String("FileMenu"))
             continue;
         SCOPED_TRACE(item.name);
+        if (QLatin1String(item.name) == QLatin1String("HelpHelp") || QLatin1String(item.name) == QLatin1String("FindNext"))
+            platform->boxAnswers = {TMessageAnswer::Ok};
         QAction* action = Action(item.name);
         QSignalSpy triggered(action, &QAction::triggered);
         const QKeyCombination key = QKeySequence(QString::fromLatin1(item.shortcut))[0];
@@ -128,7 +134,7 @@ TEST_F(MainWindowTest, FileShortcutsRunTheirCommandsFromTheEditor)
     ShowActive();
     Type(QStringLiteral("пункт"));
     platform->dialogAnswers = {std::nullopt, std::nullopt};
-    platform->boxAnswers = {MessageBoxAnswer::No, MessageBoxAnswer::Cancel};
+    platform->boxAnswers = {TMessageAnswer::No, TMessageAnswer::Cancel};
     QTest::keyClick(window->MainMemo, Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(window->MainMemo, Qt::Key_O, Qt::ControlModifier);
     QTest::keyClick(window->MainMemo, Qt::Key_N, Qt::ControlModifier);

@@ -72,28 +72,30 @@ TEST_F(OutsideCommandsTest, WithoutAPrinterPrintingAndSetupReportTheError)
     platform->pdfPath.clear();
     window->MainMemo->setText(QStringLiteral("abc"));
     Type(QStringLiteral("x"));
+    platform->boxAnswers = {TMessageAnswer::Ok, TMessageAnswer::Ok};
     Run("FilePrint");
     Run("PrintParam");
     ASSERT_EQ(platform->boxes.size(), 2u);
     for (const auto& box : platform->boxes) {
         EXPECT_EQ(box.text, QStringLiteral("There is no default printer currently selected."));
-        EXPECT_EQ(box.flags, 16);
+        EXPECT_EQ(box.WindowsFlags(), 16);
     }
     EXPECT_TRUE(Modified());
 }
 
 TEST_F(OutsideCommandsTest, HelpOpensTheFileFirstAndReportsItMissing)
 {
-    const QString saved = StartDir;
     StartDir = dir.path();
     const QString help = QDir::toNativeSeparators(dir.filePath(QStringLiteral("ReadMe.html")));
     const QString missing = QStringLiteral("box Файл помощи 'ReadMe.html' не найден!");
 
+    platform->boxAnswers = {TMessageAnswer::Ok};
     Run("HelpHelp");
     EXPECT_EQ(platform->events, (QStringList{"open " + help, missing}));
 
     ASSERT_TRUE(QDir().mkdir(help));
     platform->events.clear();
+    platform->boxAnswers = {TMessageAnswer::Ok};
     Run("HelpHelp");
     EXPECT_EQ(platform->events, (QStringList{"open " + help, missing})) << "a folder is not the help file";
 
@@ -105,24 +107,23 @@ TEST_F(OutsideCommandsTest, HelpOpensTheFileFirstAndReportsItMissing)
     Run("HelpHelp");
     EXPECT_EQ(platform->events, (QStringList{"open " + help}));
     EXPECT_EQ(platform->boxes.front().caption, QStringLiteral("Марвольт"));
-    EXPECT_EQ(platform->boxes.front().flags, 16);
-    StartDir = saved;
+    EXPECT_EQ(platform->boxes.front().WindowsFlags(), 16);
 }
 
-TEST_F(OutsideCommandsTest, CalculatorFailsAtOrBelow32)
+TEST_F(OutsideCommandsTest, CalculatorThatDoesNotStartIsReported)
 {
     const QString failed = QStringLiteral("box Невозможно запустить калькулятор Windows!");
-    const std::pair<int, QStringList> results[] = {
-        {33, {"start calc.exe"}},
-        {32, {"start calc.exe", failed}},
-        {2, {"start calc.exe", failed}},
-        {0, {"start calc.exe", failed}},
+    const std::pair<bool, QStringList> results[] = {
+        {true, {"start calc.exe"}},
+        {false, {"start calc.exe", failed}},
     };
-    for (const auto& [result, events] : results) {
+    for (const auto& [started, events] : results) {
         platform->events.clear();
-        platform->startResult = result;
+        platform->started = started;
+        if (!started)
+            platform->boxAnswers = {TMessageAnswer::Ok};
         Run("ToolsCalc");
-        EXPECT_EQ(platform->events, events) << result;
+        EXPECT_EQ(platform->events, events) << started;
     }
 }
 

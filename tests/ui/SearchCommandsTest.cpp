@@ -39,18 +39,20 @@ TEST_P(SearchTest, StepsForwardWithoutWrapping)
     window->MainFindDialog->SetMatchCase(row.matchCase);
     for (std::size_t step = 0; step < row.steps.size(); ++step) {
         SCOPED_TRACE(step);
+        const Outcome& expected = row.steps[step];
         const std::size_t boxesBefore = platform->boxes.size();
         const int startBefore = window->MainMemo->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
         const int endBefore = window->MainMemo->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+        if (expected.notFound)
+            platform->boxAnswers.push_back(TMessageAnswer::Ok);
         Run("FindNext");
-        const Outcome& expected = row.steps[step];
         const int start = window->MainMemo->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
         const int end = window->MainMemo->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
         if (expected.notFound) {
             ASSERT_EQ(platform->boxes.size(), boxesBefore + 1);
             EXPECT_EQ(platform->boxes.back().text, QStringLiteral("Текст '%1' не найден").arg(QString::fromUtf8(row.find)));
             EXPECT_EQ(platform->boxes.back().caption, Application()->Title());
-            EXPECT_EQ(platform->boxes.back().flags, 0);
+            EXPECT_EQ(platform->boxes.back().WindowsFlags(), 0);
             EXPECT_EQ(start, startBefore);
             EXPECT_EQ(end, endBefore);
         } else {
