@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields and unpacks
-# it into a scratch root, where the files must be where its menu entry points.
+# Builds the Debian package with CPack, checks its control fields, has lintian
+# check it and unpacks it into a scratch root, where the files must be where
+# its menu entry points.
 #   usage: debian_package.sh BUILD_FOLDER
 set -euo pipefail
 source "$(dirname "$0")/check_layout.sh"
@@ -25,7 +26,17 @@ done
 [[ $(field Suggests) == "gnome-calculator | kcalc | mate-calc | galculator | qalculate-gtk | x11-apps" ]] ||
   fail "Suggests is \"$(field Suggests)\""
 
+# Debian's own checks, with every error and warning counted; an override in
+# the package says why its tag cannot be mended.
+# Its tags come on standard output; standard error only says why it stopped.
+report=$(lintian --fail-on error,warning --display-level '>=warning' "$deb" 2>"$work/lintian.log") ||
+  fail "lintian finds faults in $(basename "$deb"):"$'\n'"$report"$'\n'"$(<"$work/lintian.log")"
+[[ -z $report ]] || fail "lintian reports on $(basename "$deb"):"$'\n'"$report"
+
 dpkg-deb -x "$deb" "$work/root"
+# The changelog's newest entry is this version.
+newest=$(zcat "$work/root/usr/share/doc/marvolt/changelog.gz" | head -n 1)
+[[ $newest == "marvolt ($(field Version)) "* ]] || fail "the changelog starts with \"$newest\", not version $(field Version)"
 [[ $(ls -A "$work/root") == usr ]] || fail "the package installs outside /usr: $(ls -A "$work/root")"
 check_layout "$work/root" /usr
 
