@@ -6,8 +6,10 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
@@ -272,6 +274,12 @@ std::unique_ptr<TProgress> TQtPlatform::ShowProgress(QWidget* owner, const QStri
 void TQtPlatform::OpenFile(const QString& path)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QString TQtPlatform::InstalledFile(const QString& name)
+{
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/marvolt/") + name));
 }
 
 bool TQtPlatform::StartProgram(const QString& program)

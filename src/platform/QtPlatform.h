@@ -19,6 +19,7 @@ public:
     std::unique_ptr<TProgress> ShowProgress(QWidget* owner, const QString& caption, const QString& text,
                                             bool cancellable) override;
     void OpenFile(const QString& path) override;
+    QString InstalledFile(const QString& name) override;
     bool StartProgram(const QString& program) override;
     QTime CurrentTime() override;
     QDate CurrentDate() override;

@@ -1,6 +1,8 @@
 #include "platform/Application.h"
 #include "ui/MarvoltU.h"
 
+#include <QFile>
+
 int main(int argc, char* argv[])
 {
     // The error display needs the application object, so it stands outside the protected block.
@@ -8,6 +10,10 @@ int main(int argc, char* argv[])
     try {
         application.Initialize();
         application.CreateForm(MarvoltMain);
+        // Qt has taken its own options out of the command line; of the rest only
+        // the first counts, a file to open.
+        if (argc > 1 && argv[1][0] != '\0')
+            MarvoltMain->OpenCommandLineFile(QFile::decodeName(argv[1]));
         application.Run();
     } catch (...) {
         application.HandleException(std::current_exception());

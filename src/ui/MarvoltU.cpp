@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QTimer>
 
 QString StartDir;
 QString CurrentFileName;
@@ -127,10 +128,14 @@ void TMarvoltMain::DoFileOpen()
         return;
     if (!Platform().RunOpenDialog(this, MainOpenDialog))
         return;
-    // Read before anything changes, so a file that cannot be opened, or an open
-    // cancelled from its progress window, leaves the document, its path and its
-    // caption as they were.
-    const QString path = MainOpenDialog.FileName;
+    OpenDocument(MainOpenDialog.FileName);
+}
+
+// Read before anything changes, so a file that cannot be opened, or an open
+// cancelled from its progress window, leaves the document, its path and its
+// caption as they were.
+void TMarvoltMain::OpenDocument(const QString& path)
+{
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(QFileInfo(path).fileName()), true);
     const bool loaded = MainMemo->LoadFromFile(
@@ -140,6 +145,12 @@ void TMarvoltMain::DoFileOpen()
     CurrentFileName = path;
     SetCaption(CaptionStart + CurrentFileName);
     MainMemo->ClearModified();
+}
+
+void TMarvoltMain::OpenCommandLineFile(const QString& argument)
+{
+    const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
+    QTimer::singleShot(0, this, [this, path] { RunHandler([this, &path] { OpenDocument(path); }); });
 }
 
 // A save cannot be stopped halfway: its progress window has no Cancel.
@@ -302,8 +313,15 @@ void TMarvoltMain::DoFindNext()
 
 void TMarvoltMain::HelpHelpClick()
 {
+    // The copy in the start folder comes first; the installed one stands in for it,
+    // so that the help is found wherever the program was started.
+    QString path = QDir::toNativeSeparators(QDir(StartDir).filePath(HelpFileName));
+    if (!QFileInfo(path).isFile()) {
+        const QString installed = Platform().InstalledFile(HelpFileName);
+        if (QFileInfo(installed).isFile())
+            path = installed;
+    }
     // The desktop is always asked first; the message follows only for a missing file.
-    const QString path = QDir::toNativeSeparators(QDir(StartDir).filePath(HelpFileName));
     Platform().OpenFile(path);
     if (!QFileInfo(path).isFile())
         ShowError(HelpMissing);

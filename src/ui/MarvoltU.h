@@ -33,6 +33,10 @@ public:
     TFindDialog* MainFindDialog;
     TFontDialog MainFontDialog;
 
+    // Opens the file named on the command line as Open would, once the message
+    // loop runs; a relative path is taken from the working directory of now.
+    void OpenCommandLineFile(const QString& argument);
+
     // The handlers of the menu, the find dialog and the close request.
     void FileOpenClick();
     void FileSaveAsClick();
@@ -66,6 +70,7 @@ protected:
 private:
     void DoFileCreate();
     void DoFileOpen();
+    void OpenDocument(const QString& path);
     void DoFileSaveAs();
     void DoFileSave();
     void SaveMemoTo(const QString& path);

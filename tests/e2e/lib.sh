@@ -103,19 +103,38 @@ make_russian_locale() {
 # shellcheck disable=SC2034 # for the test scripts
 russian_locale=(LOCPATH="$work/locale" LC_ALL=ru_RU.UTF-8)
 
-# start_marvolt FOLDER [NAME=VALUE...]: starts the editor with FOLDER as its
-# working directory in a clean environment: no desktop session, platform theme
-# or user settings (Qt's file dialog remembers its last folder in the home
-# directory). The extra settings are added to that environment.
-start_marvolt() {
-  local folder=$1
+# start_clean FOLDER [NAME=VALUE...] -- COMMAND [ARGUMENT...]: starts COMMAND,
+# the editor or what starts it, with FOLDER as its working directory in a clean
+# environment: no desktop session, platform theme or user settings (Qt's file
+# dialog remembers its last folder in the home directory). The settings are
+# added to that environment; its process is the one watched as the editor's.
+start_clean() {
+  local folder=$1 settings=()
+  shift
+  while [[ $1 != -- ]]; do
+    settings+=("$1")
+    shift
+  done
   shift
   mkdir -p "$work/home" "$work/runtime"
   chmod 700 "$work/runtime"
   app_runs=$((app_runs + 1))
   (cd "$folder" && exec env -i PATH="$PATH" LC_ALL="$LC_ALL" DISPLAY="$DISPLAY" HOME="$work/home" \
-    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$@" "$program") >"$work/marvolt-$app_runs.log" 2>&1 &
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "${settings[@]}" "$@") >"$work/marvolt-$app_runs.log" 2>&1 &
   app_pid=$!
+}
+
+# start_marvolt FOLDER [NAME=VALUE...] [-- ARGUMENT...]: starts the editor in a
+# clean environment (start_clean) with those settings and arguments.
+start_marvolt() {
+  local folder=$1 settings=()
+  shift
+  while (($#)) && [[ $1 != -- ]]; do
+    settings+=("$1")
+    shift
+  done
+  (($#)) && shift
+  start_clean "$folder" "${settings[@]}" -- "$program" "$@"
 }
 
 window_shown() {
@@ -317,6 +336,24 @@ open_document() {
 clipboard_is() {
   app_running
   [[ $(xclip -o -selection clipboard 2>/dev/null) == "$1" ]]
+}
+
+# expect_text WINDOW LINE...: the editor holds these lines, each ended by CR LF,
+# as Select all and Copy give them (the clipboard is overwritten).
+expect_text() {
+  local window=$1
+  shift
+  : >"$work/expected-text"
+  (($#)) && printf '%s\r\n' "$@" >"$work/expected-text"
+  focus "$window"
+  xdotool key ctrl+a ctrl+c
+  wait_until clipboard_holds "$work/expected-text" ||
+    fail "the editor holds:"$'\n'"$(xclip -o -selection clipboard | od -An -c)"$'\n'"expected:"$'\n'"$(od -An -c "$work/expected-text")"
+}
+
+clipboard_holds() {
+  app_running
+  cmp -s "$1" <(xclip -o -selection clipboard 2>/dev/null)
 }
 
 # expect_clipboard TEXT: waits for the clipboard to hold TEXT.

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -389,6 +390,16 @@ TEST(QtPlatformProgress, AnOperationThatCannotStopOffersNoWayToStopIt)
     EXPECT_TRUE(progress->Step(5, 10));
     progress->Step(10, 10);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The build folder is laid out like an install: a program built into any of its
+// folders finds the help where the installed one does.
+TEST(QtPlatformInstalledFile, TheBuildFolderHoldsTheHelpWhereAnInstallDoes)
+{
+    TQtPlatform platform;
+    const QString help = platform.InstalledFile(QStringLiteral("ReadMe.html"));
+    EXPECT_TRUE(help.endsWith(QStringLiteral("/share/marvolt/ReadMe.html"))) << help.toStdString();
+    EXPECT_TRUE(QFileInfo(help).isFile()) << help.toStdString();
 }
 
 TEST(QtPlatformHalt, EndsTheProcessWithTheStatus)

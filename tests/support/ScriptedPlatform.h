@@ -8,6 +8,7 @@
 
 #include <Qsci/qsciprinter.h>
 
+#include <QDir>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ public:
     // Where printing goes; no printer when empty.
     QString pdfPath;
     int printerSetups = 0;
+    // Where the files installed with the program are; nothing is installed when empty.
+    QString installedFolder;
     // What StartProgram answers.
     bool started = true;
     struct Progress {
@@ -143,6 +146,13 @@ public:
     }
 
     void OpenFile(const QString& path) override { events << QStringLiteral("open ") + path; }
+
+    QString InstalledFile(const QString& name) override
+    {
+        if (installedFolder.isEmpty())
+            return QString();
+        return QDir::toNativeSeparators(QDir(installedFolder).filePath(name));
+    }
 
     bool StartProgram(const QString& program) override
     {

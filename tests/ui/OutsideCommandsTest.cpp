@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -108,6 +109,45 @@ TEST_F(OutsideCommandsTest, HelpOpensTheFileFirstAndReportsItMissing)
     EXPECT_EQ(platform->events, (QStringList{"open " + help}));
     EXPECT_EQ(platform->boxes.front().caption, QStringLiteral("Марвольт"));
     EXPECT_EQ(platform->boxes.front().WindowsFlags(), 16);
+}
+
+// The copy in the start folder wins; the installed one stands in when the start
+// folder has none, and the message comes only when neither is there.
+TEST_F(OutsideCommandsTest, HelpFallsBackToTheInstalledFile)
+{
+    StartDir = dir.filePath(QStringLiteral("start"));
+    platform->installedFolder = dir.filePath(QStringLiteral("share/marvolt"));
+    const QString inStart = QDir::toNativeSeparators(QDir(StartDir).filePath(QStringLiteral("ReadMe.html")));
+    const QString installed =
+        QDir::toNativeSeparators(QDir(platform->installedFolder).filePath(QStringLiteral("ReadMe.html")));
+    const QString missing = QStringLiteral("box Файл помощи 'ReadMe.html' не найден!");
+    struct Case {
+        bool startHasIt;
+        bool installed;
+        QStringList events;
+    };
+    const Case cases[] = {
+        {true, true, {"open " + inStart}},
+        {true, false, {"open " + inStart}},
+        {false, true, {"open " + installed}},
+        {false, false, {"open " + inStart, missing}},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [path, present] : {std::pair{inStart, c.startHasIt}, std::pair{installed, c.installed}}) {
+            QFile::remove(path);
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+            if (present) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+        }
+        platform->events.clear();
+        if (c.events.size() > 1)
+            platform->boxAnswers = {TMessageAnswer::Ok};
+        Run("HelpHelp");
+        EXPECT_EQ(platform->events, c.events) << "in the start folder: " << c.startHasIt
+                                              << ", installed: " << c.installed;
+    }
 }
 
 TEST_F(OutsideCommandsTest, CalculatorThatDoesNotStartIsReported)
