@@ -8,13 +8,25 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <utility>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 // Encoding in pieces keeps a second whole copy of a large document out of memory.
 constexpr std::size_t EncodeChunk = 256 << 10;
+
+// How long one wait for a pipe's next bytes lasts before the progress is told again.
+constexpr int PipeWaitMs = 50;
 
 // Length of the longest prefix of text, at most limit bytes, that ends on a character boundary.
 std::size_t CharacterBoundary(std::string_view text, std::size_t limit)
@@ -61,20 +73,57 @@ std::unique_ptr<QFileDevice> OpenForWriting(const QString& path)
 
 }  // namespace
 
-TDocumentFileReader::TDocumentFileReader(const QString& path, std::size_t pieceSize)
+TDocumentFileReader::TDocumentFileReader(const QString& path, const ReadProgress& waiting, std::size_t pieceSize)
     : file_(path),
+      waiting_(waiting),
       pieceSize_(pieceSize),
       // One more byte for a CR held back from the piece before.
       bytes_(pieceSize + 1, '\0'),
       text_(MaxDecodedBytesPerByte * (pieceSize + 1), '\0')
 {
+#ifdef Q_OS_UNIX
+    // A plain open() of a pipe waits for a writer, and the read() of a terminal for a line.
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor < 0 || ::fstat(descriptor, &status) != 0 || !(S_ISREG(status.st_mode) || S_ISFIFO(status.st_mode))) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        throw EFOpenError(path.toStdString());
+    }
+    if (S_ISFIFO(status.st_mode)) {
+        pipe_ = descriptor;
+        // Without a writer the read finds the end at once; with one it finds bytes or none yet.
+        const ssize_t read = ::read(pipe_, bytes_.data(), pieceSize_);
+        if (read == 0 || (read < 0 && errno != EAGAIN)) {
+            ::close(pipe_);
+            pipe_ = -1;
+            throw EFOpenError(path.toStdString());
+        }
+        probed_ = std::max<qint64>(read, 0);
+        return;
+    }
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    if (!file_.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        throw EFOpenError(path.toStdString());
+    }
+#else
     if (!file_.open(QIODevice::ReadOnly))
         throw EFOpenError(path.toStdString());
+#endif
+}
+
+TDocumentFileReader::~TDocumentFileReader()
+{
+#ifdef Q_OS_UNIX
+    if (pipe_ >= 0)
+        ::close(pipe_);
+#endif
 }
 
 std::optional<std::size_t> TDocumentFileReader::TextSize()
 {
-    if (file_.isSequential())
+    if (pipe_ >= 0 || file_.isSequential())
         return std::nullopt;
     std::size_t size = 0;
     for (std::string_view bytes = NextBytes(); !bytes.empty(); bytes = NextBytes())
@@ -98,7 +147,7 @@ std::string_view TDocumentFileReader::NextBytes()
     while (!atEnd_) {
         if (heldBack_ != 0)
             bytes_[0] = '\r';
-        const qint64 read = file_.read(bytes_.data() + heldBack_, static_cast<qint64>(pieceSize_));
+        const qint64 read = Read(bytes_.data() + heldBack_, static_cast<qint64>(pieceSize_));
         atEnd_ = read <= 0;
         const std::size_t length = heldBack_ + (atEnd_ ? 0 : static_cast<std::size_t>(read));
         heldBack_ = !atEnd_ && bytes_[length - 1] == '\r' ? 1 : 0;
@@ -106,6 +155,47 @@ std::string_view TDocumentFileReader::NextBytes()
             return {bytes_.data(), length - heldBack_};
     }
     return {};
+}
+
+qint64 TDocumentFileReader::Read(char* into, qint64 size)
+{
+    if (pipe_ < 0)
+        return file_.read(into, size);
+    // The look for a writer read into the start of the buffer, where the first read goes.
+    if (probed_ != 0) {
+        const qint64 read = std::exchange(probed_, 0);
+        pipeRead_ += read;
+        return read;
+    }
+    const qint64 read = ReadPipe(into, size);
+    pipeRead_ += std::max<qint64>(read, 0);
+    return read;
+}
+
+// Waits for the pipe's next bytes without blocking, so that the user can stop the wait;
+// 0 at the pipe's end and once stopped.
+qint64 TDocumentFileReader::ReadPipe(char* into, qint64 size)
+{
+#ifdef Q_OS_UNIX
+    for (;;) {
+        const ssize_t read = ::read(pipe_, into, static_cast<std::size_t>(size));
+        if (read >= 0)
+            return read;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
+            return read;
+        pollfd ready{pipe_, POLLIN, 0};
+        if (::poll(&ready, 1, PipeWaitMs) == 0 && waiting_ && !waiting_(pipeRead_, 0)) {
+            stopped_ = true;
+            return 0;
+        }
+    }
+#else
+    Q_UNUSED(into);
+    Q_UNUSED(size);
+    return 0;
+#endif
 }
 
 void WriteDocumentFile(const QString& path, std::string_view utf8Text, const WriteProgress& progress)

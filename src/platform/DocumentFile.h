@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+// Told the bytes read and the file's size (0 for a pipe); false stops the reading.
+using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
+
 // A document file read and decoded piece by piece, so that a file of a gigabyte is held
 // neither whole as bytes nor as a second copy of its text.
 class TDocumentFileReader {
@@ -16,8 +19,13 @@ public:
     // Small enough for a piece and its decoded text to stay in the processor's cache.
     static constexpr std::size_t DefaultPieceSize = 256 << 10;
 
-    // Opens the file; throws EFOpenError when it cannot be opened.
-    explicit TDocumentFileReader(const QString& path, std::size_t pieceSize = DefaultPieceSize);
+    // Opens the file without waiting for it. Throws EFOpenError when it cannot be opened, when it
+    // is neither a regular file nor a pipe (a terminal or a device would keep the reading going
+    // forever), and for a pipe that nothing writes to. While a pipe has nothing to read yet,
+    // waiting is told how far the reading has come.
+    explicit TDocumentFileReader(const QString& path, const ReadProgress& waiting = {},
+                                 std::size_t pieceSize = DefaultPieceSize);
+    ~TDocumentFileReader();
 
     // The length of the whole decoded text, read ahead and rewound, so that the editor can
     // take its room at once; none for a pipe or a device, which can be read only once.
@@ -28,14 +36,26 @@ public:
     // Once the file is open, a read error only ends the text early.
     std::string_view NextPiece();
 
-    // How far the reading has come, in bytes of the file.
-    qint64 BytesRead() const { return file_.pos(); }
-    qint64 FileSize() const { return file_.size(); }
+    // How far the reading has come, in bytes of the file; the size is 0 for a pipe.
+    qint64 BytesRead() const { return pipe_ < 0 ? file_.pos() : pipeRead_; }
+    qint64 FileSize() const { return pipe_ < 0 ? file_.size() : 0; }
+
+    // True once waiting stopped the reading of a pipe.
+    bool Stopped() const { return stopped_; }
 
 private:
     std::string_view NextBytes();
+    qint64 Read(char* into, qint64 size);
+    qint64 ReadPipe(char* into, qint64 size);
 
     QFile file_;
+    ReadProgress waiting_;
+    // The pipe's descriptor, read without blocking; -1 for a regular file.
+    int pipe_ = -1;
+    qint64 pipeRead_ = 0;
+    // Bytes that the look for a writer read, waiting at the start of the buffer.
+    qint64 probed_ = 0;
+    bool stopped_ = false;
     std::size_t pieceSize_;
     std::string bytes_;
     std::string text_;

@@ -5,6 +5,7 @@
 #include "core/Exceptions.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -132,7 +133,15 @@ public:
 
     bool Step(qint64 done, qint64 total) override
     {
-        setValue(total > 0 ? static_cast<int>(done * ProgressSteps / total) : 0);
+        if (total > 0) {
+            setValue(static_cast<int>(done * ProgressSteps / total));
+            return !wasCanceled();
+        }
+        // A pipe's end is unknown: a busy bar, and the window's own timer and Cancel are
+        // served here, as setValue serves them only when the value changes.
+        if (maximum() != 0)
+            setRange(0, 0);
+        QCoreApplication::processEvents();
         return !wasCanceled();
     }
 

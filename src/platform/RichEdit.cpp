@@ -95,7 +95,7 @@ void TRichEdit::ClearModified()
 bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
 {
     // Opened before anything changes, so a file that cannot be opened leaves the editor untouched.
-    TDocumentFileReader reader(path);
+    TDocumentFileReader reader(path, progress);
     const std::optional<std::size_t> size = reader.TextSize();
     // The text goes into a document of its own, with its buffer at the final size at once
     // (growing it would copy the text each time), and is shown only when complete: a
@@ -115,6 +115,8 @@ bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
         if (progress && !progress(reader.BytesRead(), reader.FileSize()))
             return false;
     }
+    if (reader.Stopped())
+        return false;
     loader.SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
     SendScintilla(SCI_SETDOCPOINTER, 0UL, loader.SendScintillaPtrResult(SCI_GETDOCPOINTER));
     ResetWrapping();

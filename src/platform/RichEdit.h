@@ -26,8 +26,9 @@ public:
     bool Modified() const;
     void ClearModified();
 
-    // Told the bytes read and the file's size after each piece; false stops the load.
-    using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
+    // Told the bytes read and the file's size after each piece, and while a pipe is
+    // waited for; false stops the load.
+    using LoadProgress = ReadProgress;
 
     // Replaces the whole text with the file's. A file that cannot be opened, or a
     // load stopped by the progress callback (then false), leaves the editor untouched.

@@ -57,7 +57,7 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     ConnectCommands();
 
     StartDir = QDir::toNativeSeparators(QDir::currentPath());
-    SetCaption(windowTitle() + QStringLiteral(" - ") + UntitledName);
+    SetCurrentFile(QString());
 }
 
 TMarvoltMain::~TMarvoltMain() = default;
@@ -82,11 +82,6 @@ void TMarvoltMain::ConnectCommands()
     ConnectHandler(MainFindDialog, &TFindDialog::Find, this, &TMarvoltMain::MainFindDialogFind);
 }
 
-void TMarvoltMain::SetCaption(const QString& caption)
-{
-    setWindowTitle(caption);
-}
-
 TMessageAnswer TMarvoltMain::AskToSave(const QString& prompt)
 {
     return Platform().MessageBox(this, prompt, ProductTitle, TMessageButtons::YesNoCancel, TMessageIcon::Warning);
@@ -107,9 +102,21 @@ bool TMarvoltMain::SaveOrDiscardChanges()
     const TMessageAnswer answer = AskToSave(SavePrompt);
     if (answer == TMessageAnswer::Cancel)
         return false;
-    if (answer == TMessageAnswer::Yes)
-        DoFileSave();
-    return answer != TMessageAnswer::Yes || !MainMemo->Modified();
+    return answer != TMessageAnswer::Yes || DoFileSave();
+}
+
+QString TMarvoltMain::DocumentName() const
+{
+    return CurrentFileName.isEmpty() ? UntitledName : CurrentFileName;
+}
+
+// The one place where the document's path changes: the caption names it and the
+// text counts as the file's.
+void TMarvoltMain::SetCurrentFile(const QString& path)
+{
+    CurrentFileName = path;
+    setWindowTitle(CaptionStart + DocumentName());
+    MainMemo->ClearModified();
 }
 
 void TMarvoltMain::DoFileCreate()
@@ -117,9 +124,7 @@ void TMarvoltMain::DoFileCreate()
     if (!SaveOrDiscardChanges())
         return;
     MainMemo->Clear();
-    SetCaption(CaptionStart + UntitledName);
-    CurrentFileName.clear();
-    MainMemo->ClearModified();
+    SetCurrentFile(QString());
 }
 
 void TMarvoltMain::DoFileOpen()
@@ -140,11 +145,8 @@ void TMarvoltMain::OpenDocument(const QString& path)
         Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(QFileInfo(path).fileName()), true);
     const bool loaded = MainMemo->LoadFromFile(
         path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); });
-    if (!loaded)
-        return;
-    CurrentFileName = path;
-    SetCaption(CaptionStart + CurrentFileName);
-    MainMemo->ClearModified();
+    if (loaded)
+        SetCurrentFile(path);
 }
 
 void TMarvoltMain::OpenCommandLineFile(const QString& argument)
@@ -161,31 +163,29 @@ void TMarvoltMain::SaveMemoTo(const QString& path)
     MainMemo->SaveToFile(path, [&progress](qint64 done, qint64 total) { progress->Step(done, total); });
 }
 
-void TMarvoltMain::DoFileSaveAs()
+// The document takes the new path only once its text is in the file: a write that
+// fails leaves the path, and with it the caption and the next Save, as they were.
+bool TMarvoltMain::DoFileSaveAs()
 {
-    MainSaveDialog.FileName = CurrentFileName.isEmpty() ? UntitledName : CurrentFileName;
+    MainSaveDialog.FileName = DocumentName();
     if (!Platform().RunSaveDialog(this, MainSaveDialog))
-        return;
-    CurrentFileName = MainSaveDialog.FileName;
-    SaveMemoTo(CurrentFileName);
-    SetCaption(CaptionStart + CurrentFileName);
-    MainMemo->ClearModified();
+        return false;
+    SaveMemoTo(MainSaveDialog.FileName);
+    SetCurrentFile(MainSaveDialog.FileName);
+    return true;
 }
 
-// The modified flag is cleared only by a write that happened: a cancelled
+// An untitled document is written twice, by Save As and then here. A cancelled
 // Save As leaves the document marked as unsaved.
-void TMarvoltMain::DoFileSave()
+bool TMarvoltMain::DoFileSave()
 {
-    if (CurrentFileName.isEmpty())
-        DoFileSaveAs();
-    if (CurrentFileName.isEmpty())
-        return;
-    if (!FileIsReadOnly(CurrentFileName)) {
-        SaveMemoTo(CurrentFileName);
-        MainMemo->ClearModified();
-    } else {
-        DoFileSaveAs();
-    }
+    if (CurrentFileName.isEmpty() && !DoFileSaveAs())
+        return false;
+    if (FileIsReadOnly(CurrentFileName))
+        return DoFileSaveAs();
+    SaveMemoTo(CurrentFileName);
+    SetCurrentFile(CurrentFileName);
+    return true;
 }
 
 void TMarvoltMain::DoFileExit()
@@ -194,16 +194,10 @@ void TMarvoltMain::DoFileExit()
         Platform().Halt(0);
         return;
     }
-    const QString name = CurrentFileName.isEmpty() ? UntitledName : CurrentFileName;
-    const TMessageAnswer answer = AskToSave(ExitPromptStart + name + ExitPromptEnd);
-    if (answer == TMessageAnswer::Yes) {
-        DoFileSave();
-        if (MainMemo->Modified())
-            return;
-        Platform().Halt(0);
-    } else if (answer == TMessageAnswer::No) {
-        Platform().Halt(0);
-    }
+    const TMessageAnswer answer = AskToSave(ExitPromptStart + DocumentName() + ExitPromptEnd);
+    if (answer == TMessageAnswer::Cancel || (answer == TMessageAnswer::Yes && !DoFileSave()))
+        return;
+    Platform().Halt(0);
 }
 
 void TMarvoltMain::FileCreateClick() { DoFileCreate(); }

@@ -16,7 +16,8 @@ class TRichEdit;
 
 // The working directory at the creation of the main window.
 extern QString StartDir;
-// The current document's full path; empty for an untitled document.
+// The current document's full path; empty for an untitled document. Set only with
+// the caption and the modified flag (TMarvoltMain::SetCurrentFile).
 extern QString CurrentFileName;
 
 // The main window: the document editor, its menu and every command.
@@ -71,12 +72,17 @@ private:
     void DoFileCreate();
     void DoFileOpen();
     void OpenDocument(const QString& path);
-    void DoFileSaveAs();
-    void DoFileSave();
+    // True when the text reached its file; false when a dialog was cancelled. A write
+    // that fails throws.
+    bool DoFileSaveAs();
+    bool DoFileSave();
     void SaveMemoTo(const QString& path);
     void DoFileExit();
     void DoFindNext();
-    void SetCaption(const QString& caption);
+    // Sets the document's path, the caption that names it and a clear modified flag together.
+    void SetCurrentFile(const QString& path);
+    // The path, or the name of an untitled document.
+    QString DocumentName() const;
     TMessageAnswer AskToSave(const QString& prompt);
     // The program's own error box, captioned with the product title.
     void ShowError(const QString& text);

@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -68,7 +71,7 @@ protected:
     {
         const QString path = Path(QStringLiteral("document.txt"));
         WriteBytes(path, bytes);
-        TDocumentFileReader reader(path, pieceSize);
+        TDocumentFileReader reader(path, {}, pieceSize);
         Read read{reader.TextSize(), {}};
         for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
             read.text += piece;
@@ -134,31 +137,79 @@ TEST_F(TDocumentFileReaderTest, AFileThatCannotBeOpenedThrowsAtOnce)
 TEST_F(TDocumentFileReaderTest, APipeHasNoSizeAndIsDecodedToItsEnd)
 {
     const QString fifo = Path(QStringLiteral("pipe"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const QByteArray name = QFile::encodeName(fifo);
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0) << std::strerror(errno);
+    // The writer is there before the reader looks for one: a reader of its own lets it open.
+    const int keeper = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keeper, 0) << std::strerror(errno);
+    const int writing = ::open(name.constData(), O_WRONLY);
+    ASSERT_GE(writing, 0) << std::strerror(errno);
     std::mt19937 random(7);
     const std::string sent = RandomDocumentBytes(random, 100000);
-    std::thread writer([&] {
-        QFile pipe(fifo);
-        if (pipe.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            pipe.write(sent.data(), qint64(sent.size()));
-    });
     std::optional<std::size_t> size = 0;
     std::string text;
-    try {
-        TDocumentFileReader reader(fifo, 1000);
+    {
+        TDocumentFileReader reader(fifo, {}, 1000);
+        ::close(keeper);
+        // More than the pipe holds, so the reader waits for the writer's next bytes.
+        std::thread writer([&] {
+            for (std::size_t written = 0; written < sent.size();) {
+                const ssize_t done = ::write(writing, sent.data() + written, sent.size() - written);
+                if (done <= 0)
+                    break;
+                written += std::size_t(done);
+            }
+            ::close(writing);
+        });
         size = reader.TextSize();
         for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
             text += piece;
-    } catch (...) {
-        // Lets the writer, waiting for a reader, finish.
-        QFile release(fifo);
-        release.open(QIODevice::ReadOnly);
         writer.join();
-        throw;
+        EXPECT_FALSE(reader.Stopped());
     }
-    writer.join();
     EXPECT_EQ(size, std::nullopt);
     EXPECT_EQ(text, DecodeDocument(sent));
+}
+
+// Neither blocks: a pipe nothing writes to, and a terminal, are refused at once.
+TEST_F(TDocumentFileReaderTest, APipeWithoutAWriterAndATerminalAreRefused)
+{
+    const QString fifo = Path(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(terminal, 0) << std::strerror(errno);
+    ASSERT_EQ(::grantpt(terminal), 0);
+    ASSERT_EQ(::unlockpt(terminal), 0);
+    for (const QString& path : {fifo, QString::fromLocal8Bit(::ptsname(terminal))}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_THROW(TDocumentFileReader reader(path), EFOpenError);
+    }
+    ::close(terminal);
+}
+
+TEST_F(TDocumentFileReaderTest, APipeWaitedForStopsWhenTheProgressSaysSo)
+{
+    const QString fifo = Path(QStringLiteral("pipe"));
+    const QByteArray name = QFile::encodeName(fifo);
+    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0) << std::strerror(errno);
+    const int keeper = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(keeper, 0) << std::strerror(errno);
+    const int writing = ::open(name.constData(), O_WRONLY);
+    ASSERT_GE(writing, 0) << std::strerror(errno);
+    ASSERT_EQ(::write(writing, "ab", 2), 2);
+    int waits = 0;
+    TDocumentFileReader reader(fifo, [&waits](qint64 done, qint64 total) {
+        EXPECT_EQ(total, 0);
+        EXPECT_EQ(done, 2);
+        return ++waits < 3;
+    });
+    EXPECT_EQ(reader.NextPiece(), "ab");
+    // The writer stays and sends nothing more.
+    EXPECT_EQ(reader.NextPiece(), "");
+    EXPECT_TRUE(reader.Stopped());
+    EXPECT_EQ(waits, 3);
+    ::close(writing);
+    ::close(keeper);
 }
 
 TEST(DocumentFormatInPieces, SizesAndBuffersMatchTheWholeConversions)

@@ -14,6 +14,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -400,6 +401,26 @@ TEST(QtPlatformInstalledFile, TheBuildFolderHoldsTheHelpWhereAnInstallDoes)
     const QString help = platform.InstalledFile(QStringLiteral("ReadMe.html"));
     EXPECT_TRUE(help.endsWith(QStringLiteral("/share/marvolt/ReadMe.html"))) << help.toStdString();
     EXPECT_TRUE(QFileInfo(help).isFile()) << help.toStdString();
+}
+
+// Only Step runs here, as in a load waiting for a pipe: it alone must show the window and serve Cancel.
+TEST(QtPlatformProgress, AnOperationOfUnknownLengthShowsABusyBarAndCanBeStopped)
+{
+    TQtPlatform platform;
+    const auto progress =
+        platform.ShowProgress(nullptr, QStringLiteral("Марвольт"), QStringLiteral("Открытие файла pipe"), true);
+    const QDeadlineTimer patience(10000);
+    while (!ShownProgressDialog() && !patience.hasExpired()) {
+        ASSERT_TRUE(progress->Step(0, 0));
+        QThread::msleep(10);
+    }
+    QProgressDialog* dialog = ShownProgressDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->maximum(), 0);
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QTimer::singleShot(0, cancel, &QPushButton::click);
+    EXPECT_FALSE(progress->Step(0, 0));
 }
 
 TEST(QtPlatformHalt, EndsTheProcessWithTheStatus)

@@ -222,7 +222,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"SaveAsCancelled", Doc::Titled, true, "FileSaveAs", {}, {Cancelled}, 0,
             false, false, true, true, Path::Doc, Old, Missing, nullptr},
         Row{"SaveAsMissingFolder", Doc::Titled, true, "FileSaveAs", {}, {Path::Missing}, 1,
-            false, false, true, true, Path::Missing, Old, Missing, "Cannot create file {Missing}."},
+            false, false, true, true, Path::Doc, Old, Missing, "Cannot create file {Missing}."},
+        Row{"SaveAsUntitledMissingFolder", Doc::Untitled, true, "FileSaveAs", {}, {Path::Missing}, 1,
+            false, false, true, true, Path::Untitled, Old, Missing, "Cannot create file {Missing}."},
         Row{"ExitClean", Doc::Titled, false, "FileExit", {}, {}, 0,
             false, true, true, false, Path::Doc, Old, Missing, nullptr},
         Row{"ExitYesSaves", Doc::Titled, true, "FileExit", {Yes}, {}, 1,
@@ -312,6 +314,28 @@ TEST_F(DocumentCommandsTest, SaveOfAReadOnlyFileGoesToSaveAs)
     EXPECT_EQ(ReadBytes(docPath), Cp1251(OldContent));
     EXPECT_EQ(ReadBytes(targetPath), Cp1251(Typed + OldContent));
     EXPECT_EQ(CurrentFileName, targetPath);
+}
+
+TEST_F(DocumentCommandsTest, AfterAFailedSaveAsTheNextSaveWritesTheFileTheCaptionNames)
+{
+    OpenDocument(docPath);
+    Type(Typed);
+    const QString unreachable = dir.filePath(QStringLiteral("нет/файла.txt"));
+    platform->dialogAnswers = {unreachable};
+    platform->progressAnswers = {std::nullopt};
+    platform->boxAnswers = {Ok};
+    Run("FileSaveAs");
+    ASSERT_EQ(platform->boxes.size(), 1u);
+    EXPECT_EQ(platform->boxes[0].text, QStringLiteral("Cannot create file ") + unreachable + u'.');
+    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + docPath);
+    EXPECT_TRUE(Modified());
+
+    platform->progressAnswers = {std::nullopt};
+    Run("FileSave");
+    EXPECT_EQ(ReadBytes(docPath), Cp1251(Typed + OldContent));
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + docPath);
 }
 
 TEST_F(DocumentCommandsTest, RefusedCloseAsksAgainNextTime)

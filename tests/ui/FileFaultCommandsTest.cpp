@@ -5,8 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -111,6 +116,171 @@ public:
     std::optional<SmallFileSystem> fileSystem;
     std::optional<UnprivilegedFileAccess> unprivileged;
 };
+
+// Runs the work; should it still run after a long while, as an open that waits forever would,
+// the rescue sets it free. True when the work ended without the rescue.
+bool EndsUnaided(const std::function<void()>& work, const std::function<void()>& rescue)
+{
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool rescued = false;
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!done.wait_for(lock, std::chrono::seconds(10), [&] { return finished; })) {
+            rescued = true;
+            rescue();
+        }
+    });
+    work();
+    {
+        const std::lock_guard lock(mutex);
+        finished = true;
+    }
+    done.notify_one();
+    guard.join();
+    return !rescued;
+}
+
+// Files that an open could wait on forever: each is refused at once with the open error,
+// and the document stays as it was.
+struct EndlessFile {
+    const char* name;
+    // Makes the file; returns its path and the rescue that unblocks a waiting open.
+    std::pair<QString, std::function<void()>> (*make)(FileFaultCommandsTest&);
+};
+
+class EndlessFileTest : public FileFaultCommandsTest, public ::testing::WithParamInterface<EndlessFile> {
+protected:
+    void TearDown() override
+    {
+        if (terminal >= 0)
+            ::close(terminal);
+        FileFaultCommandsTest::TearDown();
+    }
+
+public:
+    int terminal = -1;
+};
+
+TEST_P(EndlessFileTest, IsRefusedAndTheDocumentStays)
+{
+    OpenModifiedDocument();
+    const QString caption = window->windowTitle();
+    const auto [path, rescue] = GetParam().make(*this);
+    ASSERT_FALSE(path.isEmpty());
+    platform->boxAnswers = {No, Ok};
+    platform->dialogAnswers = {path};
+    platform->progressAnswers = {std::nullopt};
+
+    EXPECT_TRUE(EndsUnaided([this] { Run("FileOpen"); }, rescue)) << "the open waited for the file";
+    ASSERT_EQ(platform->boxes.size(), 2u);
+    EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + path + u'.');
+    EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
+    EXPECT_EQ(Text(), Typed + OldText);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->windowTitle(), caption);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, EndlessFileTest,
+    ::testing::Values(
+        EndlessFile{"PipeWithoutAWriter",
+                    [](FileFaultCommandsTest& t) -> std::pair<QString, std::function<void()>> {
+                        const QString fifo = t.dir.filePath(QStringLiteral("канал"));
+                        if (::mkfifo(QFile::encodeName(fifo).constData(), 0600) != 0)
+                            return {};
+                        // A writer that comes and goes lets a blocked open return.
+                        return {fifo, [fifo] {
+                                    const int writer =
+                                        ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+                                    if (writer >= 0)
+                                        ::close(writer);
+                                }};
+                    }},
+        EndlessFile{"Terminal",
+                    [](FileFaultCommandsTest& t) -> std::pair<QString, std::function<void()>> {
+                        auto& test = static_cast<EndlessFileTest&>(t);
+                        test.terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+                        if (test.terminal < 0 || ::grantpt(test.terminal) != 0 || ::unlockpt(test.terminal) != 0)
+                            return {};
+                        // A line, then the terminal's end, lets a waiting read return.
+                        return {QString::fromLocal8Bit(::ptsname(test.terminal)), [&test] {
+                                    if (::write(test.terminal, "\n", 1) == 1)
+                                        ::close(std::exchange(test.terminal, -1));
+                                }};
+                    }}),
+    [](const ::testing::TestParamInfo<EndlessFile>& info) { return std::string(info.param.name); });
+
+// A pipe with a writer: the FIFO is held open for writing before Open looks at it.
+class PipeOpenTest : public FileFaultCommandsTest {
+protected:
+    void SetUp() override
+    {
+        FileFaultCommandsTest::SetUp();
+        fifo = dir.filePath(QStringLiteral("канал"));
+        const QByteArray name = QFile::encodeName(fifo);
+        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
+        keeper = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(keeper, 0);
+        writer = ::open(name.constData(), O_WRONLY);
+        ASSERT_GE(writer, 0);
+    }
+
+    void TearDown() override
+    {
+        CloseWriter();
+        if (keeper >= 0)
+            ::close(keeper);
+        FileFaultCommandsTest::TearDown();
+    }
+
+    void CloseWriter()
+    {
+        if (writer >= 0)
+            ::close(std::exchange(writer, -1));
+    }
+
+    QString fifo;
+    int keeper = -1;
+    int writer = -1;
+};
+
+TEST_F(PipeOpenTest, ReadsWhatItsWriterSent)
+{
+    ASSERT_EQ(::write(writer, OldBytes.constData(), std::size_t(OldBytes.size())), OldBytes.size());
+    CloseWriter();
+    platform->dialogAnswers = {fifo};
+    platform->progressAnswers = {std::nullopt};
+    const auto comeAndGo = [this] {
+        const int late = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (late >= 0)
+            ::close(late);
+    };
+    EXPECT_TRUE(EndsUnaided([this] { Run("FileOpen"); }, comeAndGo)) << "the open waited for a writer";
+    EXPECT_EQ(Text(), OldText);
+    EXPECT_FALSE(Modified());
+    EXPECT_EQ(CurrentFileName, fifo);
+}
+
+TEST_F(PipeOpenTest, WaitingForItsWriterStopsFromTheProgressWindow)
+{
+    OpenModifiedDocument();
+    const QString caption = window->windowTitle();
+    platform->boxAnswers = {No};
+    platform->dialogAnswers = {fifo};
+    platform->progressAnswers = {3};
+
+    EXPECT_TRUE(EndsUnaided([this] { Run("FileOpen"); }, [this] { CloseWriter(); })) << "Cancel was not heard";
+    ASSERT_EQ(platform->progresses.size(), 2u);
+    EXPECT_EQ(platform->progresses[1].steps.size(), 3u);
+    EXPECT_EQ(platform->boxes.size(), 1u);
+    EXPECT_EQ(Text(), Typed + OldText);
+    EXPECT_TRUE(Modified());
+    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->windowTitle(), caption);
+}
 
 // What the user sees and what is on disk after Open met a path it cannot read.
 struct OpenFault {
