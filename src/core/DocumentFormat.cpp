@@ -271,3 +271,13 @@ std::string ReplaceUnencodable(std::string_view utf8Text)
         });
     });
 }
+
+std::size_t CountCharacters(std::string_view utf8Text)
+{
+    // A plain loop over the bytes, which the compiler vectorises: a column on a line of
+    // megabytes is counted on every caret move.
+    std::size_t continuations = 0;
+    for (const char c : utf8Text)
+        continuations += IsContinuation(c) ? 1 : 0;
+    return utf8Text.size() - continuations;
+}

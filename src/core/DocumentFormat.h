@@ -36,3 +36,7 @@ std::size_t EncodeDocumentInto(std::string_view utf8Text, char* bytes);
 // Text entering the editor: the same text with every character the code page lacks, and
 // every ill-formed UTF-8 subsequence, replaced by '?', so what the user sees is what is saved.
 std::string ReplaceUnencodable(std::string_view utf8Text);
+
+// The characters of editor text, a tab or any other control character counting as one: its
+// bytes other than UTF-8 continuation bytes.
+std::size_t CountCharacters(std::string_view utf8Text);

@@ -181,13 +181,7 @@ bool IsWordCharacterAt(std::string_view text, std::size_t position)
     return StartsTwoByteCharacter(text, position) && kTables.word[TwoByteCharacter(b, ByteAt(text, position + 1))];
 }
 
-// A byte of what that every occurrence must show at its offset: the text's byte b qualifies
-// when (b | ignored) == value, ignored being the bit in which the two cases differ.
-struct Anchor {
-    std::size_t offset = 0;
-    unsigned char value = 0;
-    unsigned char ignored = 0;
-};
+using text_search_detail::Anchor;
 
 Anchor AnchorAt(std::string_view folded, std::size_t offset, bool matchCase)
 {
@@ -245,54 +239,46 @@ std::uint64_t AnchorHits(const char* p, const Anchor& anchor)
     return ZeroBytes((Load(p + anchor.offset) | EveryByte * anchor.ignored) ^ (EveryByte * anchor.value));
 }
 
-// What is looked for: folded unless matchCase, when it is what itself.
-class Occurrence {
-public:
-    Occurrence(std::string_view text, std::string_view folded, bool wholeWord, bool matchCase)
-        : text_(text), folded_(folded), wholeWord_(wholeWord), matchCase_(matchCase)
-    {
+bool Matches(std::string_view text, std::size_t position, std::string_view folded, bool matchCase)
+{
+    const std::string_view candidate = text.substr(position, folded.size());
+    if (matchCase)
+        return candidate == folded;
+    for (std::size_t i = 0; i < candidate.size(); ++i) {
+        if (FoldedByte(candidate, i) != ByteAt(folded, i))
+            return false;
     }
-
-    bool At(std::size_t position) const
-    {
-        return Matches(position) &&
-            (!wholeWord_ ||
-             (!IsWordCharacterBefore(text_, position) && !IsWordCharacterAt(text_, position + folded_.size())));
-    }
-
-private:
-    bool Matches(std::size_t position) const
-    {
-        const std::string_view candidate = text_.substr(position, folded_.size());
-        if (matchCase_)
-            return candidate == folded_;
-        for (std::size_t i = 0; i < candidate.size(); ++i) {
-            if (FoldedByte(candidate, i) != ByteAt(folded_, i))
-                return false;
-        }
-        return true;
-    }
-
-    std::string_view text_;
-    std::string_view folded_;
-    bool wholeWord_;
-    bool matchCase_;
-};
+    return true;
+}
 
 } // namespace
 
-std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string_view what, bool wholeWord, bool matchCase)
+TSearchPattern::TSearchPattern(std::string_view what, bool wholeWord, bool matchCase)
+    : folded_(what), wholeWord_(wholeWord), matchCase_(matchCase)
 {
-    if (what.empty() || what.size() > text.size() || start > text.size() - what.size())
-        return -1;
-    std::string folded(what);
+    if (what.empty())
+        return;
     if (!matchCase) {
         for (std::size_t i = 0; i < what.size(); ++i)
-            folded[i] = static_cast<char>(FoldedByte(what, i));
+            folded_[i] = static_cast<char>(FoldedByte(what, i));
     }
-    const auto [first, second] = ChooseAnchors(folded, matchCase);
-    const Occurrence occurrence(text, folded, wholeWord, matchCase);
-    const std::size_t lastStart = text.size() - what.size();
+    anchors_ = ChooseAnchors(folded_, matchCase);
+}
+
+bool TSearchPattern::OccursAt(std::string_view text, std::size_t position) const
+{
+    return !folded_.empty() && position <= text.size() && folded_.size() <= text.size() - position &&
+        Matches(text, position, folded_, matchCase_) &&
+        (!wholeWord_ ||
+         (!IsWordCharacterBefore(text, position) && !IsWordCharacterAt(text, position + folded_.size())));
+}
+
+std::ptrdiff_t TSearchPattern::FindForward(std::string_view text, std::size_t start) const
+{
+    if (folded_.empty() || folded_.size() > text.size() || start > text.size() - folded_.size())
+        return -1;
+    const auto& [first, second] = anchors_;
+    const std::size_t lastStart = text.size() - folded_.size();
 
     // Eight positions at a time while both anchor words lie inside the text.
     std::size_t position = start;
@@ -302,14 +288,19 @@ std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string
             const std::size_t candidate = position + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
             if (candidate > lastStart)
                 return -1;
-            if (occurrence.At(candidate))
+            if (OccursAt(text, candidate))
                 return static_cast<std::ptrdiff_t>(candidate);
             hits &= hits - 1;
         }
     }
     for (; position <= lastStart; ++position) {
-        if (occurrence.At(position))
+        if (OccursAt(text, position))
             return static_cast<std::ptrdiff_t>(position);
     }
     return -1;
+}
+
+std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string_view what, bool wholeWord, bool matchCase)
+{
+    return TSearchPattern(what, wholeWord, matchCase).FindForward(text, start);
 }

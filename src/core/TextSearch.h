@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Byte offset in text of the first occurrence of what that begins at or after start
@@ -11,3 +13,33 @@
 // case partner (Latin A–Z, Cyrillic А–Я/а–я, Ё/ё, Ђ/ђ, Ѓ/ѓ, Є/є, Ѕ/ѕ, І/і, Ї/ї, Ј/ј, Љ/љ, Њ/њ, Ћ/ћ, Ќ/ќ, Ў/ў, Џ/џ, Ґ/ґ) equals its partner.
 // An empty what is never found (-1).
 std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string_view what, bool wholeWord, bool matchCase);
+
+namespace text_search_detail {
+// A byte of what that every occurrence must show at its offset: the text's byte b qualifies
+// when (b | ignored) == value, ignored being the bit in which the two cases differ.
+struct Anchor {
+    std::size_t offset = 0;
+    unsigned char value = 0;
+    unsigned char ignored = 0;
+};
+} // namespace text_search_detail
+
+// What FindForward looks for, prepared once for many searches under the same rules.
+class TSearchPattern {
+public:
+    TSearchPattern(std::string_view what, bool wholeWord, bool matchCase);
+
+    // As FindForward with this pattern's what and rules.
+    std::ptrdiff_t FindForward(std::string_view text, std::size_t start) const;
+    // Whether an occurrence begins at position: what FindForward from there would return there.
+    bool OccursAt(std::string_view text, std::size_t position) const;
+    // The length of every occurrence, in bytes: both cases of a letter have the same length.
+    std::size_t Length() const { return folded_.size(); }
+
+private:
+    // What, folded unless matchCase.
+    std::string folded_;
+    bool wholeWord_;
+    bool matchCase_;
+    std::array<text_search_detail::Anchor, 2> anchors_{};
+};

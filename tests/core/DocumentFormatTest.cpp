@@ -207,3 +207,17 @@ TEST(DocumentFormat, PiecesAtEveryOffsetOfAsciiText)
 }
 
 } // namespace
+
+TEST(DocumentFormat, CharactersCountOncePerCharacterWhateverTheirBytes)
+{
+    const std::pair<std::string_view, std::size_t> cases[] = {
+        {"", 0}, {"abc", 3}, {"\t\t", 2}, {"Пункт", 5}, {"ё€№", 3}, {"a\tб 1,5", 7}, {"\r\n", 2},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(CountCharacters(text), expected) << text;
+    // Long enough for a vectorised loop, with a Cyrillic letter across each eight-byte boundary.
+    std::string text = "x";
+    for (int i = 0; i < 1000; ++i)
+        text += "ж123";
+    EXPECT_EQ(CountCharacters(text), 1u + 1000u * 4u);
+}

@@ -1,0 +1,128 @@
+#include "core/TextReplace.h"
+#include "core/TextSearch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr bool kWholeWord = true;
+constexpr bool kAnyPart = false;
+constexpr bool kMatchCase = true;
+constexpr bool kAnyCase = false;
+
+struct Case {
+    const char* label;
+    std::string_view text;
+    std::string_view what;
+    std::string_view with;
+    bool wholeWord;
+    bool matchCase;
+    std::string_view expected;
+    std::size_t count;
+};
+
+std::string Apply(std::string_view text, const TReplacement& r)
+{
+    return std::string(text.substr(0, r.start)) + r.replaced + std::string(text.substr(r.end));
+}
+
+TEST(TextReplace, ReplacesEveryOccurrenceUnderTheFindsRules)
+{
+    const Case cases[] = {
+        {"decimal points to commas", "1.5\t2.25\r\n3.0", ".", ",", kAnyPart, kMatchCase, "1,5\t2,25\r\n3,0", 3},
+        {"Cyrillic in the other case", "Пункт ПУНКТ пункт", "пункт", "Репер", kAnyPart, kAnyCase,
+         "Репер Репер Репер", 3},
+        {"Cyrillic, match case", "Пункт ПУНКТ пункт", "пункт", "Репер", kAnyPart, kMatchCase, "Пункт ПУНКТ Репер", 1},
+        {"Ё and ё fold", "Ёлка ёлка", "ЁЛКА", "ель", kAnyPart, kAnyCase, "ель ель", 2},
+        {"whole word at the line ends", "ход\r\nход 2\r\nпереход\r\nход", "ход", "ХОД", kWholeWord, kAnyCase,
+         "ХОД\r\nХОД 2\r\nпереход\r\nХОД", 3},
+        {"whole word next to _ and digits", "т1 т _т т_ т", "т", "Т", kWholeWord, kMatchCase, "т1 Т _т т_ Т", 2},
+        {"whole word judged in the old text", "a a", "a", "ab", kWholeWord, kMatchCase, "ab ab", 2},
+        {"find text inside the replacement", "ab ab", "ab", "xaby", kAnyPart, kMatchCase, "xaby xaby", 2},
+        {"replacement longer", "1.2", ".", "...", kAnyPart, kMatchCase, "1...2", 1},
+        {"replacement shorter", "Угол здания, Угол здания", "Угол здания", "У", kAnyPart, kMatchCase, "У, У", 2},
+        {"empty replacement deletes", "a-b-c", "-", "", kAnyPart, kMatchCase, "abc", 2},
+        {"occurrences do not overlap", "aaaaa", "aa", "b", kAnyPart, kMatchCase, "bba", 2},
+        {"line breaks inside what", "a\r\nb\r\n", "\r\n", " ", kAnyPart, kMatchCase, "a b ", 2},
+        {"no occurrence", "Пункт 1", "Репер", "x", kAnyPart, kAnyCase, "Пункт 1", 0},
+        {"empty what", "abc", "", "x", kAnyPart, kAnyCase, "abc", 0},
+        {"empty text", "", "a", "b", kAnyPart, kAnyCase, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TReplacement r = ReplaceAll(c.text, TSearchPattern(c.what, c.wholeWord, c.matchCase), c.with, 0);
+        EXPECT_EQ(Apply(c.text, r), c.expected);
+        EXPECT_EQ(r.count, c.count);
+        if (c.count == 0) {
+            EXPECT_EQ(r.start, r.end);
+            EXPECT_TRUE(r.replaced.empty());
+        }
+    }
+}
+
+// The replaced part runs from the first occurrence to the end of the last, so that the editor
+// rewrites no more than it must.
+TEST(TextReplace, ReplacedPartSpansTheOccurrencesOnly)
+{
+    const std::string_view text = "head 1.5 mid 2.5 tail";
+    const TReplacement r = ReplaceAll(text, TSearchPattern(".", kAnyPart, kMatchCase), ",", 0);
+    EXPECT_EQ(r.start, text.find('.'));
+    EXPECT_EQ(r.end, text.rfind('.') + 1);
+    EXPECT_EQ(r.replaced, ",5 mid 2,");
+}
+
+TEST(TextReplace, CarriesAPositionOver)
+{
+    // "ab" becomes "xyz" twice in "0ab3ab6"; the new text reads "0xyz3xyz6".
+    struct PositionCase {
+        std::size_t before;
+        std::size_t after;
+    };
+    const PositionCase cases[] = {
+        {0, 0}, {1, 1},  // before the first occurrence, and at its start
+        {2, 4},          // inside it: to the end of its replacement
+        {3, 4},          // right after it
+        {4, 5},          // between the two
+        {5, 5 + 3},      // inside the second
+        {7, 9},          // at the end of the text
+    };
+    for (const PositionCase& c : cases) {
+        SCOPED_TRACE(c.before);
+        EXPECT_EQ(ReplaceAll("0ab3ab6", TSearchPattern("ab", kAnyPart, kMatchCase), "xyz", c.before).position,
+                  c.after);
+    }
+    EXPECT_EQ(ReplaceAll("none", TSearchPattern("ab", kAnyPart, kMatchCase), "xyz", 3).position, 3u);
+}
+
+// Every occurrence FindForward steps through, and no other: checked on a text long enough for
+// the eight-byte scan, with occurrences at every offset.
+TEST(TextReplace, AgreesWithStepsOfTheFind)
+{
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += std::string(static_cast<std::size_t>(i % 11), 'x') + (i % 3 == 0 ? "Пт" : "пт") + (i % 5 ? " " : "_");
+    for (const bool wholeWord : {kAnyPart, kWholeWord}) {
+        for (const bool matchCase : {kAnyCase, kMatchCase}) {
+            SCOPED_TRACE(testing::Message() << "whole word " << wholeWord << ", match case " << matchCase);
+            std::string expected;
+            std::size_t count = 0;
+            std::size_t copied = 0;
+            for (std::ptrdiff_t at = FindForward(text, 0, "пт", wholeWord, matchCase); at >= 0;
+                 at = FindForward(text, copied, "пт", wholeWord, matchCase)) {
+                expected += text.substr(copied, static_cast<std::size_t>(at) - copied) + "#";
+                copied = static_cast<std::size_t>(at) + std::string_view("пт").size();
+                ++count;
+            }
+            expected += text.substr(copied);
+            const TReplacement r = ReplaceAll(text, TSearchPattern("пт", wholeWord, matchCase), "#", 0);
+            EXPECT_EQ(Apply(text, r), expected);
+            EXPECT_EQ(r.count, count);
+            EXPECT_GT(count, 0u);
+        }
+    }
+}
+
+}  // namespace
