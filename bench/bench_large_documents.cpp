@@ -1,4 +1,4 @@
-// Large Windows-1251 coordinate files through the real open, find, typing and save commands,
+// Large Windows-1251 coordinate files through the real open, find, replace, typing and save commands,
 // beside baselines measured in the same run: reading the file, decoding it, encoding and
 // writing it, and a bare QPlainTextEdit. Every measurement runs in a fresh process of its own
 // (this program started again with --measure), so that its peak memory and its first touches
@@ -16,6 +16,7 @@
 #include "support/Typing.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltU.h"
+#include "ui/ReplaceDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -291,6 +292,17 @@ int MeasureOurs(const QString& path, const QString& work)
     Report("save_seconds", Time([&] { window.FileSaveAsClick(); }));
     Report("save_peak_bytes", PeakBytes() - empty);
 
+    // Every decimal comma becomes a point, millions of replacements as one undo step, and Undo
+    // brings the commas back; the rest goes on with the text as opened.
+    const std::string_view text = editor->TextView();
+    Report("replace_all_count", double(std::count(text.begin(), text.end(), ',')));
+    window.MainReplaceDialog->SetFindText(QStringLiteral(","));
+    window.MainReplaceDialog->SetReplaceText(QStringLiteral("."));
+    ResetPeak();
+    Report("replace_all_seconds", watch.Time([&] { window.MainReplaceDialogReplaceAll(); }));
+    Report("replace_all_peak_bytes", PeakBytes() - empty);
+    Report("replace_all_undo_seconds", watch.Time([&] { window.EditUndoClick(); }));
+
     Report("jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
     const std::vector<double> atEnd = TypeKeys(editor, watch);
     Report("keystroke_end_median_seconds", Median(atEnd));
@@ -482,6 +494,8 @@ Figures Summarize(const SizeResult& result, bool withPlain)
     summary["find_mbps"] = std::min(f.at("ours.find_miss_case_mbps"), f.at("ours.find_miss_nocase_mbps"));
     summary["keystroke_ms"] = f.at("ours.keystroke_end_median_seconds") * 1e3;
     summary["save_ratio"] = f.at("ours.save_seconds") / f.at("encode_write.seconds");
+    summary["replace_all_ratio"] = f.at("ours.replace_all_seconds") / f.at("ours.open_seconds");
+    summary["replace_all_peak_ratio"] = f.at("ours.replace_all_peak_bytes") / size;
     if (withPlain)
         summary["qplaintextedit_speedup"] = f.at("plain.open_seconds") / f.at("ours.open_seconds");
     return summary;
@@ -535,6 +549,13 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     Row("save (Save As) of the opened text", Sec(f.at("ours.save_seconds")),
         rate(f.at("ours.save_seconds")) + (byteExact ? ", byte-exact" : ", NOT BYTE-EXACT"));
     Row("  ÷ (encode + write): save_ratio", Format("%.2f", s.at("save_ratio")), AtMost(s.at("save_ratio"), 1.5));
+    Row(Format("replace all \",\" with \".\" (%.0f replacements), to first paint", f.at("ours.replace_all_count")),
+        Sec(f.at("ours.replace_all_seconds")), rate(f.at("ours.replace_all_seconds")));
+    Row("  ÷ open: replace_all_ratio", Format("%.2f", s.at("replace_all_ratio")),
+        AtMost(s.at("replace_all_ratio"), 1.5));
+    Row("  peak memory above an empty editor: replace_all_peak_ratio",
+        Format("%.2f× file", s.at("replace_all_peak_ratio")), AtMost(s.at("replace_all_peak_ratio"), 3));
+    Row("  undo of it, to first paint", Sec(f.at("ours.replace_all_undo_seconds")));
     Row("jump to the end (Ctrl+End) with the repaint", Ms(f.at("ours.jump_end_seconds")));
     Row("keystroke at the end with the repaint, median: keystroke_ms", Ms(f.at("ours.keystroke_end_median_seconds")),
         AtMost(s.at("keystroke_ms"), 1));
@@ -630,7 +651,8 @@ int RunAll(int argc, char** argv)
     std::printf("\nFigures of the %.0f MB file:\n", headline->megabytes);
     const Figures summary = Summarize(*headline, headline->megabytes < kHugeMegabytes);
     for (const char* name :
-         {"open_ratio", "rss_ratio", "find_mbps", "keystroke_ms", "save_ratio", "qplaintextedit_speedup"}) {
+         {"open_ratio", "rss_ratio", "find_mbps", "keystroke_ms", "save_ratio", "replace_all_ratio",
+          "replace_all_peak_ratio", "qplaintextedit_speedup"}) {
         if (const auto figure = summary.find(name); figure != summary.end())
             std::printf("%s %.4g\n", name, figure->second);
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTime>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -39,6 +40,16 @@ struct TFontDialog {
     QColor Color;
 };
 
+// The go-to-line dialog: a prompt that names the range, and the line number typed.
+struct TLineDialog {
+    // The proposal in; the accepted text out.
+    QString Text;
+    QString Prompt;
+    // Asked with the typed text when the user presses OK: false keeps the dialog open, the
+    // check having told the user why.
+    std::function<bool(const QString& text)> Accept;
+};
+
 // How far a long operation on a file has come, shown in a window of its own once
 // the operation has lasted about half a second.
 class TProgress {
@@ -61,6 +72,8 @@ public:
     virtual bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) = 0;
     // True when the user left the dialog with OK; the choice is then in dialog.
     virtual bool RunFontDialog(QWidget* owner, TFontDialog& dialog) = 0;
+    // True when the user left the dialog with a text that its check accepted, then in dialog.Text.
+    virtual bool RunLineDialog(QWidget* owner, TLineDialog& dialog) = 0;
     // The system's printer setup, on the process's printer.
     virtual void RunPrinterSetup(QWidget* owner) = 0;
     // The process's printer: the default printer until printer setup chose

@@ -1,6 +1,7 @@
 #include "platform/QtPlatform.h"
 
 #include "platform/DocumentFile.h"
+#include "platform/LineDialog.h"
 
 #include "core/Exceptions.h"
 
@@ -255,6 +256,12 @@ bool TQtPlatform::RunFontDialog(QWidget* owner, TFontDialog& dialog)
     dialog.Font = fonts->currentFont();
     dialog.Color = colours->currentData().value<QColor>();
     return true;
+}
+
+bool TQtPlatform::RunLineDialog(QWidget* owner, TLineDialog& dialog)
+{
+    TLineNumberDialog lineDialog(owner, dialog);
+    return lineDialog.exec() == QDialog::Accepted;
 }
 
 void TQtPlatform::RunPrinterSetup(QWidget* owner)

@@ -14,6 +14,7 @@ public:
     bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunFontDialog(QWidget* owner, TFontDialog& dialog) override;
+    bool RunLineDialog(QWidget* owner, TLineDialog& dialog) override;
     void RunPrinterSetup(QWidget* owner) override;
     QsciPrinter& Printer() override;
     std::unique_ptr<TProgress> ShowProgress(QWidget* owner, const QString& caption, const QString& text,

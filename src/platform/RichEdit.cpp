@@ -240,6 +240,11 @@ void TRichEdit::SetTextFont(const QFont& font, const QColor& colour)
     SendScintilla(SCI_STYLECLEARALL);
 }
 
+std::size_t TRichEdit::SelectionStart() const
+{
+    return static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+}
+
 std::size_t TRichEdit::SelectionEnd() const
 {
     return static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
@@ -248,6 +253,52 @@ std::size_t TRichEdit::SelectionEnd() const
 void TRichEdit::Select(std::size_t start, std::size_t length)
 {
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(start + length));
+}
+
+void TRichEdit::ReplaceSelection(std::string_view text)
+{
+    const std::string terminated(text);
+    SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), terminated.c_str());
+}
+
+void TRichEdit::ReplaceRange(std::size_t start, std::size_t end, std::string_view text, std::size_t caret)
+{
+    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    const long xOffset = SendScintilla(SCI_GETXOFFSET);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
+    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
+    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
+    SendScintilla(SCI_SETXOFFSET, xOffset);
+}
+
+TRichEdit::TCaretPlace TRichEdit::CaretPlace() const
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
+    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    // The line's text in place: the gap of Scintilla's buffer usually sits at the caret, after
+    // this range, so nothing moves; copying a line of megabytes on every caret move would not do.
+    const auto* start = reinterpret_cast<const char*>(static_cast<std::intptr_t>(SendScintilla(
+        SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), caret - lineStart)));
+    const auto length = static_cast<std::size_t>(caret - lineStart);
+    return {static_cast<std::size_t>(line) + 1, CountCharacters(std::string_view(start, length)) + 1};
+}
+
+std::size_t TRichEdit::LineCount() const
+{
+    return static_cast<std::size_t>(SendScintilla(SCI_GETLINECOUNT));
+}
+
+void TRichEdit::GoToLine(std::size_t line)
+{
+    const auto index = static_cast<unsigned long>(line - 1);
+    SendScintilla(SCI_GOTOLINE, index);
+    const long shown = SendScintilla(SCI_VISIBLEFROMDOCLINE, index);
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, std::max(0L, shown - SendScintilla(SCI_LINESONSCREEN) / 3));
 }
 
 void TRichEdit::Print(const QString& title, QsciPrinter& printer)

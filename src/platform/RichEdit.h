@@ -63,8 +63,27 @@ public:
 
     // Selection as editor positions: the end of the selection whichever way it
     // was made, and selecting a range with the caret at its end, in view.
+    std::size_t SelectionStart() const;
     std::size_t SelectionEnd() const;
     void Select(std::size_t start, std::size_t length);
+
+    // Replaces the selection with the text as one undo step; the caret follows the new text.
+    void ReplaceSelection(std::string_view text);
+    // Replaces the editor positions from start to end with the text as one undo step, given to
+    // the editor whole, so that a change of millions of places costs one edit. The caret goes
+    // to the given position of the new text with nothing selected; the view stays where it was.
+    void ReplaceRange(std::size_t start, std::size_t end, std::string_view text, std::size_t caret);
+
+    // The caret's line and column, both counted from 1; a column counts characters, a tab as one.
+    struct TCaretPlace {
+        std::size_t line;
+        std::size_t column;
+    };
+    TCaretPlace CaretPlace() const;
+    std::size_t LineCount() const;
+    // Puts the caret at the start of the line (counted from 1) and scrolls it into view with
+    // about a third of the window above it.
+    void GoToLine(std::size_t line);
 
     // The whole text on the printer as one job with that title, in the
     // editor's font over the full printable area.

@@ -1,5 +1,8 @@
 #include "ui/MarvoltU.h"
 
+#include "core/DigitGroups.h"
+#include "core/LineNumber.h"
+#include "core/TextReplace.h"
 #include "core/TextSearch.h"
 #include "platform/Application.h"
 #include "platform/DocumentFile.h"
@@ -8,14 +11,17 @@
 #include "ui/FindDialog.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltCalcU.h"
+#include "ui/ReplaceDialog.h"
 #include "ui_MarvoltU.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
+#include <QStatusBar>
 
 QString StartDir;
 QString CurrentFileName;
@@ -38,10 +44,27 @@ const QString CalculatorProgram = QStringLiteral("calc.exe");
 const QString CalculatorFailed = QStringLiteral("Невозможно запустить калькулятор Windows!");
 const QString OpeningFile = QStringLiteral("Открытие файла %1");
 const QString SavingFile = QStringLiteral("Сохранение файла %1");
+const QString NotFoundStart = QStringLiteral("Текст '");
+const QString NotFoundEnd = QStringLiteral("' не найден");
+const QString ReplacedCount = QStringLiteral("Заменено: %1");
+const QString CaretPlaceText = QStringLiteral("Стр %1, стлб %2");
+const QString LinePrompt = QStringLiteral("Номер строки (от 1 до %1):");
+const QString NotALineNumber = QStringLiteral("'%1' не является номером строки.\nВведите число от 1 до %2.");
+const QString NoSuchLine = QStringLiteral("В документе нет строки %1.\nВведите число от 1 до %2.");
 
 TPlatform& Platform()
 {
     return Application()->Platform();
+}
+
+QString Grouped(std::size_t value)
+{
+    return QString::fromStdString(GroupDigits(value));
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toStdString();
 }
 
 }  // namespace
@@ -53,6 +76,11 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     MainOpenDialog = {QStringLiteral("*.txt"), DocumentExt, DocumentFilter, false, false};
     MainSaveDialog = {QString(), DocumentExt, DocumentFilter, true, true};
     MainFindDialog = new TFindDialog(this);
+    MainReplaceDialog = new TReplaceDialog(this);
+    MainCaretPlace = new QLabel(this);
+    MainCaretPlace->setObjectName(QStringLiteral("MainCaretPlace"));
+    statusBar()->addPermanentWidget(MainCaretPlace);
+    ShowCaretPlace();
     MainFontDialog = {MainMemo->font(), QColor(Qt::black)};
     ConnectCommands();
 
@@ -74,12 +102,18 @@ void TMarvoltMain::ConnectCommands()
         {ui_->SelectAll, &TMarvoltMain::SelectAllClick},     {ui_->EditData, &TMarvoltMain::EditDataClick},
         {ui_->EditPerenos, &TMarvoltMain::EditPerenosClick}, {ui_->EditFont, &TMarvoltMain::EditFontClick},
         {ui_->FindFind, &TMarvoltMain::FindFindClick},       {ui_->FindNext, &TMarvoltMain::FindNextClick},
+        {ui_->FindReplace, &TMarvoltMain::FindReplaceClick}, {ui_->FindGoToLine, &TMarvoltMain::FindGoToLineClick},
         {ui_->ToolsValue, &TMarvoltMain::ToolsValueClick},   {ui_->ToolsCalc, &TMarvoltMain::ToolsCalcClick},
         {ui_->HelpHelp, &TMarvoltMain::HelpHelpClick},       {ui_->HelpAbout, &TMarvoltMain::HelpAboutClick},
     };
     for (const auto& [action, handler] : commands)
         ConnectHandler(action, &QAction::triggered, this, handler);
     ConnectHandler(MainFindDialog, &TFindDialog::Find, this, &TMarvoltMain::MainFindDialogFind);
+    ConnectHandler(MainReplaceDialog, &TReplaceDialog::Find, this, &TMarvoltMain::MainReplaceDialogFind);
+    ConnectHandler(MainReplaceDialog, &TReplaceDialog::Replace, this, &TMarvoltMain::MainReplaceDialogReplace);
+    ConnectHandler(MainReplaceDialog, &TReplaceDialog::ReplaceAll, this, &TMarvoltMain::MainReplaceDialogReplaceAll);
+    // Scintilla tells of caret moves and edits once per paint, not once per change.
+    ConnectHandler(MainMemo, &QsciScintillaBase::SCN_UPDATEUI, this, &TMarvoltMain::MainMemoUpdateUI);
 }
 
 TMessageAnswer TMarvoltMain::AskToSave(const QString& prompt)
@@ -291,18 +325,121 @@ void TMarvoltMain::FindNextClick()
 void TMarvoltMain::DoFindNext()
 {
     const QString findText = MainFindDialog->FindText();
-    const QByteArray what = findText.toUtf8();
-    const std::ptrdiff_t found = FindForward(MainMemo->TextView(), MainMemo->SelectionEnd(),
-                                             std::string_view(what.constData(), what.size()),
-                                             MainFindDialog->WholeWord(), MainFindDialog->MatchCase());
-    if (found < 0) {
-        Platform().MessageBox(nullptr, QStringLiteral("Текст '") + findText + QStringLiteral("' не найден"),
-                              Application()->Title(), TMessageButtons::Ok, TMessageIcon::None);
+    const std::ptrdiff_t found =
+        FindNextOccurrence(findText, MainFindDialog->WholeWord(), MainFindDialog->MatchCase());
+    if (found < 0)
         return;
-    }
     activateWindow();
     MainMemo->setFocus();
-    MainMemo->Select(static_cast<std::size_t>(found), static_cast<std::size_t>(what.size()));
+    MainMemo->Select(static_cast<std::size_t>(found), Utf8(findText).size());
+}
+
+std::ptrdiff_t TMarvoltMain::FindNextOccurrence(const QString& findText, bool wholeWord, bool matchCase)
+{
+    const std::ptrdiff_t found =
+        FindForward(MainMemo->TextView(), MainMemo->SelectionEnd(), Utf8(findText), wholeWord, matchCase);
+    if (found < 0)
+        Platform().MessageBox(nullptr, NotFoundStart + findText + NotFoundEnd, Application()->Title(),
+                              TMessageButtons::Ok, TMessageIcon::None);
+    return found;
+}
+
+void TMarvoltMain::FindReplaceClick()
+{
+    MainReplaceDialog->Execute();
+}
+
+void TMarvoltMain::MainReplaceDialogFind() { DoReplaceFind(); }
+void TMarvoltMain::MainReplaceDialogReplace() { DoReplace(); }
+void TMarvoltMain::MainReplaceDialogReplaceAll() { DoReplaceAll(); }
+
+// As a find step, but the focus stays in the replace dialog, for its next button.
+void TMarvoltMain::DoReplaceFind()
+{
+    const QString findText = MainReplaceDialog->FindText();
+    if (findText.isEmpty())
+        return;
+    const std::ptrdiff_t found =
+        FindNextOccurrence(findText, MainReplaceDialog->WholeWord(), MainReplaceDialog->MatchCase());
+    if (found >= 0)
+        MainMemo->Select(static_cast<std::size_t>(found), Utf8(findText).size());
+}
+
+// The selection is replaced only when it is an occurrence under the dialog's options; the
+// search then goes on after it, so a replacement that holds the find text is never found again.
+void TMarvoltMain::DoReplace()
+{
+    const std::string what = Utf8(MainReplaceDialog->FindText());
+    if (what.empty())
+        return;
+    const TSearchPattern pattern(what, MainReplaceDialog->WholeWord(), MainReplaceDialog->MatchCase());
+    const std::size_t start = MainMemo->SelectionStart();
+    if (MainMemo->SelectionEnd() - start == pattern.Length() && pattern.OccursAt(MainMemo->TextView(), start))
+        MainMemo->ReplaceSelection(Utf8(MainReplaceDialog->ReplaceText()));
+    DoReplaceFind();
+}
+
+void TMarvoltMain::DoReplaceAll()
+{
+    const QString findText = MainReplaceDialog->FindText();
+    if (findText.isEmpty())
+        return;
+    const TSearchPattern pattern(Utf8(findText), MainReplaceDialog->WholeWord(), MainReplaceDialog->MatchCase());
+    const auto caret = static_cast<std::size_t>(MainMemo->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    const TReplacement replacement =
+        ReplaceAll(MainMemo->TextView(), pattern, Utf8(MainReplaceDialog->ReplaceText()), caret);
+    if (replacement.count == 0) {
+        statusBar()->showMessage(NotFoundStart + findText + NotFoundEnd);
+        return;
+    }
+    MainMemo->ReplaceRange(replacement.start, replacement.end, replacement.replaced, replacement.position);
+    statusBar()->showMessage(ReplacedCount.arg(Grouped(replacement.count)));
+    ShowCaretPlace();
+}
+
+void TMarvoltMain::FindGoToLineClick() { DoGoToLine(); }
+
+// A number outside the document or not a number is explained, and the dialog stays open.
+void TMarvoltMain::DoGoToLine()
+{
+    const std::size_t lineCount = MainMemo->LineCount();
+    const QString range = Grouped(lineCount);
+    std::size_t line = 0;
+    TLineDialog dialog;
+    dialog.Text = Grouped(MainMemo->CaretPlace().line);
+    dialog.Prompt = LinePrompt.arg(range);
+    dialog.Accept = [&](const QString& text) {
+        const TLineNumber number = ParseLineNumber(Utf8(text), lineCount);
+        switch (number.verdict) {
+        case TLineNumber::Verdict::Valid: line = number.line; return true;
+        case TLineNumber::Verdict::NotANumber:
+            Platform().MessageBox(this, NotALineNumber.arg(text, range), ProductTitle, TMessageButtons::Ok, TMessageIcon::Warning);
+            return false;
+        case TLineNumber::Verdict::OutOfRange:
+            Platform().MessageBox(this, NoSuchLine.arg(text.trimmed(), range), ProductTitle, TMessageButtons::Ok, TMessageIcon::Warning);
+            return false;
+        }
+        return false;
+    };
+    if (!Platform().RunLineDialog(this, dialog))
+        return;
+    MainMemo->GoToLine(line);
+    MainMemo->setFocus();
+    ShowCaretPlace();
+}
+
+void TMarvoltMain::MainMemoUpdateUI()
+{
+    ShowCaretPlace();
+}
+
+void TMarvoltMain::ShowCaretPlace()
+{
+    const TRichEdit::TCaretPlace place = MainMemo->CaretPlace();
+    const QString text = CaretPlaceText.arg(Grouped(place.line), Grouped(place.column));
+    // Setting the same text again would still lay the status bar out anew.
+    if (MainCaretPlace->text() != text)
+        MainCaretPlace->setText(text);
 }
 
 void TMarvoltMain::HelpHelpClick()

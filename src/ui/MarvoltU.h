@@ -4,14 +4,17 @@
 
 #include <QMainWindow>
 
+#include <cstddef>
 #include <memory>
 
 namespace Ui {
 class TMarvoltMain;
 }
 class QCloseEvent;
+class QLabel;
 class QShowEvent;
 class TFindDialog;
+class TReplaceDialog;
 class TRichEdit;
 
 // The working directory at the creation of the main window.
@@ -32,6 +35,9 @@ public:
     TFileDialog MainOpenDialog;
     TFileDialog MainSaveDialog;
     TFindDialog* MainFindDialog;
+    TReplaceDialog* MainReplaceDialog;
+    // The caret's line and column, at the right of the status bar.
+    QLabel* MainCaretPlace;
     TFontDialog MainFontDialog;
 
     // Opens the file named on the command line as Open would, once the message
@@ -59,6 +65,12 @@ public:
     void FindFindClick();
     void MainFindDialogFind();
     void FindNextClick();
+    void FindReplaceClick();
+    void MainReplaceDialogFind();
+    void MainReplaceDialogReplace();
+    void MainReplaceDialogReplaceAll();
+    void FindGoToLineClick();
+    void MainMemoUpdateUI();
     void HelpHelpClick();
     void ToolsCalcClick();
     void HelpAboutClick();
@@ -83,6 +95,14 @@ private:
     void SetCurrentFile(const QString& path);
     // The path, or the name of an untitled document.
     QString DocumentName() const;
+    // The next occurrence from the end of the selection, or -1 once the user has been told
+    // that there is none.
+    std::ptrdiff_t FindNextOccurrence(const QString& findText, bool wholeWord, bool matchCase);
+    void DoReplaceFind();
+    void DoReplace();
+    void DoReplaceAll();
+    void DoGoToLine();
+    void ShowCaretPlace();
     TMessageAnswer AskToSave(const QString& prompt);
     // The program's own error box, captioned with the product title.
     void ShowError(const QString& text);

@@ -51,6 +51,11 @@ public:
 
     // The font each font dialog was opened with.
     std::vector<TFontDialog> fontProposals;
+    // Answers for the go-to-line dialog, in order: a text is typed and OK pressed, so a text
+    // that the dialog's check refuses leaves it open for the next answer; nullopt cancels.
+    std::deque<std::optional<QString>> lineAnswers;
+    // The proposal and prompt each go-to-line dialog was opened with.
+    std::vector<TLineDialog> lineProposals;
     // Where printing goes; no printer when empty.
     QString pdfPath;
     int printerSetups = 0;
@@ -111,6 +116,25 @@ public:
             return false;
         dialog = *answer;
         return true;
+    }
+
+    bool RunLineDialog(QWidget*, TLineDialog& dialog) override
+    {
+        lineProposals.push_back(dialog);
+        for (;;) {
+            if (lineAnswers.empty()) {
+                ADD_FAILURE() << "a go-to-line dialog the test did not expect, or one that stayed open";
+                return false;
+            }
+            const std::optional<QString> answer = lineAnswers.front();
+            lineAnswers.pop_front();
+            if (!answer)
+                return false;
+            if (dialog.Accept(*answer)) {
+                dialog.Text = *answer;
+                return true;
+            }
+        }
     }
 
     void RunPrinterSetup(QWidget*) override
@@ -181,6 +205,7 @@ public:
         EXPECT_TRUE(dialogAnswers.empty()) << dialogAnswers.size() << " scripted file dialog answer(s) left";
         EXPECT_TRUE(fontAnswers.empty()) << fontAnswers.size() << " scripted font dialog answer(s) left";
         EXPECT_TRUE(progressAnswers.empty()) << progressAnswers.size() << " scripted progress window(s) left";
+        EXPECT_TRUE(lineAnswers.empty()) << lineAnswers.size() << " scripted go-to-line answer(s) left";
     }
 
     std::unique_ptr<QsciPrinter> printer;

@@ -40,6 +40,8 @@ const MenuItem Menu[] = {
     {"EditMenu", "EditFont", "Шрифт...", ""},
     {"FindMenu", "FindFind", "Найти...", ""},
     {"FindMenu", "FindNext", "&Найти далее", "F3"},
+    {"FindMenu", "FindReplace", "Заменить...", "Ctrl+H"},
+    {"FindMenu", "FindGoToLine", "Перейти к строке...", "Ctrl+G"},
     {"ToolsMenu", "ToolsValue", "&Перевод величин", ""},
     {"ToolsMenu", "ToolsCalc", "&Калькулятор Windows", ""},
     {"HelpMenu", "HelpHelp", "&Помощь", "F1"},
@@ -115,6 +117,8 @@ TEST_F(MainWindowTest, MenuShortcutsWinOverTheEditorsKeys)
     const QTemporaryDir noHelp;
     StartDir = noHelp.path();
     ShowActive();
+    // Ctrl+G opens the go-to-line dialog, which is cancelled.
+    platform->lineAnswers = {std::nullopt};
     for (const MenuItem& item : Menu) {
         if (!*item.shortcut || QLatin1String(item.menu) == QLatin1String("FileMenu"))
             continue;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+// The modal go-to-line dialog: the prompt, the line number field, OK and Отмена. OK closes it
+// only when the dialog's check accepts the text; otherwise the field keeps the text, selected.
+class TLineNumberDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    TLineNumberDialog(QWidget* owner, TLineDialog& dialog);
+
+    void accept() override;
+
+private:
+    TLineDialog& dialog_;
+    QLineEdit* number_;
+};
