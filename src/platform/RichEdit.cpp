@@ -8,9 +8,14 @@
 
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstdint>
@@ -379,4 +384,46 @@ QByteArray TRichEdit::fromMimeData(const QMimeData* source, bool& rectangular) c
 {
     const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
     return QByteArray::fromStdString(ReplaceUnencodable(std::string_view(text.constData(), text.size())));
+}
+
+namespace {
+
+// The first local file that a drag carries; empty for text and for links elsewhere.
+QString DraggedFile(const QMimeData* data)
+{
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return QDir::toNativeSeparators(url.toLocalFile());
+    return QString();
+}
+
+}  // namespace
+
+void TRichEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DraggedFile(event->mimeData()).isEmpty())
+        QsciScintilla::dragEnterEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void TRichEdit::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (DraggedFile(event->mimeData()).isEmpty())
+        QsciScintilla::dragMoveEvent(event);
+    else
+        event->acceptProposedAction();
+}
+
+void TRichEdit::dropEvent(QDropEvent* event)
+{
+    const QString path = DraggedFile(event->mimeData());
+    if (path.isEmpty()) {
+        QsciScintilla::dropEvent(event);
+        return;
+    }
+    event->acceptProposedAction();
+    // Told after the drop, so that the file manager is not kept waiting while a
+    // save prompt or the progress window of the open is shown.
+    QTimer::singleShot(0, this, [this, path] { emit FileDropped(path); });
 }

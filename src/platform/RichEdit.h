@@ -92,12 +92,21 @@ public:
     // The editor's own context menu, in Russian.
     QMenu* CreateContextMenu();
 
+signals:
+    // A file was dragged from the file manager and dropped on the editor: the
+    // first local file of the drag, told once the drop has finished. Dropped
+    // text is inserted as ever.
+    void FileDropped(const QString& path);
+
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Back to no wrapping by Scintilla, for a new document or a new setting.

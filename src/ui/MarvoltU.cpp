@@ -114,6 +114,7 @@ void TMarvoltMain::ConnectCommands()
     ConnectHandler(MainReplaceDialog, &TReplaceDialog::ReplaceAll, this, &TMarvoltMain::MainReplaceDialogReplaceAll);
     // Scintilla tells of caret moves and edits once per paint, not once per change.
     ConnectHandler(MainMemo, &QsciScintillaBase::SCN_UPDATEUI, this, &TMarvoltMain::MainMemoUpdateUI);
+    ConnectHandler(MainMemo, &TRichEdit::FileDropped, this, &TMarvoltMain::MainMemoFileDrop);
 }
 
 TMessageAnswer TMarvoltMain::AskToSave(const QString& prompt)
@@ -187,6 +188,14 @@ void TMarvoltMain::OpenCommandLineFile(const QString& argument)
 {
     const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
     QTimer::singleShot(0, this, [this, path] { RunHandler([this, &path] { OpenDocument(path); }); });
+}
+
+// A file dropped from the file manager opens as Open would open the file chosen
+// in its dialog.
+void TMarvoltMain::MainMemoFileDrop(const QString& path)
+{
+    if (SaveOrDiscardChanges())
+        OpenDocument(path);
 }
 
 // A save cannot be stopped halfway: its progress window has no Cancel.

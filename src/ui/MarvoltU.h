@@ -75,6 +75,7 @@ public:
     void ToolsCalcClick();
     void HelpAboutClick();
     void ToolsValueClick();
+    void MainMemoFileDrop(const QString& path);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

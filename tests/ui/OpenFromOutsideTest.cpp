@@ -2,7 +2,10 @@
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -23,6 +26,19 @@ void PrintTo(const Outcome& outcome, std::ostream* out)
     *out << outcome.caption.toStdString() << " / " << outcome.fileName.toStdString() << " / \""
          << outcome.text.toStdString() << "\" / modified " << outcome.modified << " / "
          << outcome.events.join(u',').toStdString() << " / " << outcome.progressTexts.join(u',').toStdString();
+}
+
+// A drag that ends on the editor, as the file manager or another program makes it.
+void DropOn(TRichEdit* editor, const QMimeData& data)
+{
+    const QPoint position(2, 2);
+    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &enter);
+    QDragMoveEvent move(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &move);
+    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor->viewport(), &drop);
+    QCoreApplication::processEvents();
 }
 
 // A file handed to the program from outside opens as the Open command opens it.
@@ -103,6 +119,60 @@ TEST_F(OpenFromOutsideTest, CommandLineFileThatCannotBeReadLeavesAnUntitledDocum
     EXPECT_TRUE(CurrentFileName.isEmpty());
     EXPECT_TRUE(Text().isEmpty());
     EXPECT_FALSE(Modified());
+}
+
+// Dropped files open as Open opens the file chosen in its dialog, after the same
+// save prompt: a modified document asks first, and Cancel leaves it as it was.
+TEST_F(OpenFromOutsideTest, DroppedFileOpensAsOpenWould)
+{
+    const QString path = NativePath(QStringLiteral("участок.txt"));
+    WriteBytes(path, "\xCF\xF3\xED\xEA\xF2 1\r\n");
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(NativePath(QStringLiteral("другой.txt")))});
+    // Some file managers offer the path as text too; the file still wins.
+    files.setText(path);
+    struct Case {
+        const char* name;
+        bool modified;
+        std::optional<TMessageAnswer> answer;
+    };
+    const Case cases[] = {
+        {"clean document", false, std::nullopt},
+        {"modified, not saved", true, TMessageAnswer::No},
+        {"modified, cancelled", true, TMessageAnswer::Cancel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto script = [this, &c] {
+            if (c.modified)
+                Type(QStringLiteral("набранный текст"));
+            if (c.answer)
+                platform->boxAnswers = {*c.answer};
+            if (c.answer != TMessageAnswer::Cancel)
+                platform->progressAnswers = {std::nullopt};
+        };
+        Restart();
+        script();
+        if (c.answer != TMessageAnswer::Cancel)
+            platform->dialogAnswers.push_back(path);
+        Run("FileOpen");
+        const Outcome opened = Observed();
+        Restart();
+        script();
+        DropOn(window->MainMemo, files);
+        EXPECT_EQ(Observed(), opened);
+    }
+}
+
+// Text dragged from another program is inserted where it is dropped and opens nothing.
+TEST_F(OpenFromOutsideTest, DroppedTextIsInsertedAsText)
+{
+    QMimeData text;
+    text.setText(QStringLiteral("Пункт 7"));
+    DropOn(window->MainMemo, text);
+    EXPECT_EQ(Text(), QStringLiteral("Пункт 7"));
+    EXPECT_TRUE(CurrentFileName.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
 }
 
 }  // namespace
