@@ -76,9 +76,12 @@ public:
     virtual bool RunLineDialog(QWidget* owner, TLineDialog& dialog) = 0;
     // The system's printer setup, on the process's printer.
     virtual void RunPrinterSetup(QWidget* owner) = 0;
-    // The process's printer: the default printer until printer setup chose
-    // another. Throws when the system has no default printer.
-    virtual QsciPrinter& Printer() = 0;
+    // The process's printer, ready for a job: the default printer until printer
+    // setup chose another. On a system with no printer at all it writes a PDF
+    // file, which the print dialog asks for while none is chosen; nullptr when
+    // the user cancelled that. Throws when printers are installed but none is
+    // the default.
+    virtual QsciPrinter* PrinterForJob(QWidget* owner) = 0;
 
     // The progress window of an operation that the user may or may not stop halfway;
     // it goes when the returned object does.

@@ -266,19 +266,45 @@ bool TQtPlatform::RunLineDialog(QWidget* owner, TLineDialog& dialog)
 
 void TQtPlatform::RunPrinterSetup(QWidget* owner)
 {
+    RunPrintDialog(owner);
+}
+
+QsciPrinter* TQtPlatform::PrinterForJob(QWidget* owner)
+{
+    QsciPrinter& printer = Printer();
+    if (PrintsToFile() && printer.outputFileName().isEmpty() &&
+        (!RunPrintDialog(owner) || printer.outputFileName().isEmpty()))
+        return nullptr;
+    return &printer;
+}
+
+bool TQtPlatform::RunPrintDialog(QWidget* owner)
+{
     QPrintDialog dialog(&Printer(), owner);
-    dialog.setOptions(QAbstractPrintDialog::PrintDialogOptions());
-    dialog.exec();
+    // The setup of a real printer offers no page range or copies; the PDF file
+    // that stands in for a missing one is Qt's print to file.
+    dialog.setOptions(PrintsToFile() ? QAbstractPrintDialog::PrintToFile : QAbstractPrintDialog::PrintDialogOptions());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 QsciPrinter& TQtPlatform::Printer()
 {
     if (!printer_) {
-        if (QPrinterInfo::defaultPrinter().isNull())
+        const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+        if (!noPrinter && QPrinterInfo::defaultPrinter().isNull())
             throw Exception("There is no default printer currently selected");
         printer_ = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
+        // Where the program's own platform always has a PDF printer, a Linux
+        // desktop may have no printer at all; Qt's PDF output stands in for one.
+        if (noPrinter)
+            printer_->setOutputFormat(QPrinter::PdfFormat);
     }
     return *printer_;
+}
+
+bool TQtPlatform::PrintsToFile() const
+{
+    return printer_ && printer_->outputFormat() == QPrinter::PdfFormat;
 }
 
 std::unique_ptr<TProgress> TQtPlatform::ShowProgress(QWidget* owner, const QString& caption, const QString& text,

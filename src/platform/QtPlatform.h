@@ -16,7 +16,7 @@ public:
     bool RunFontDialog(QWidget* owner, TFontDialog& dialog) override;
     bool RunLineDialog(QWidget* owner, TLineDialog& dialog) override;
     void RunPrinterSetup(QWidget* owner) override;
-    QsciPrinter& Printer() override;
+    QsciPrinter* PrinterForJob(QWidget* owner) override;
     std::unique_ptr<TProgress> ShowProgress(QWidget* owner, const QString& caption, const QString& text,
                                             bool cancellable) override;
     void OpenFile(const QString& path) override;
@@ -27,6 +27,12 @@ public:
     void Halt(int exitCode) override;
 
 private:
+    QsciPrinter& Printer();
+    // Qt's print dialog on the printer; true when the user confirmed it.
+    bool RunPrintDialog(QWidget* owner);
+    // True when the printer writes a PDF file, standing in for a missing one.
+    bool PrintsToFile() const;
+
     std::unique_ptr<QsciPrinter> printer_;
 };
 

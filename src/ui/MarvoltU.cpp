@@ -14,6 +14,8 @@
 #include "ui/ReplaceDialog.h"
 #include "ui_MarvoltU.h"
 
+#include <Qsci/qsciprinter.h>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
@@ -282,7 +284,8 @@ void TMarvoltMain::PrintParamClick()
 
 void TMarvoltMain::FilePrintClick()
 {
-    MainMemo->Print(PrintTitle, Platform().Printer());
+    if (QsciPrinter* printer = Platform().PrinterForJob(this))
+        MainMemo->Print(PrintTitle, *printer);
 }
 
 void TMarvoltMain::EditUndoClick() { MainMemo->Undo(); }

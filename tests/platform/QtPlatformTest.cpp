@@ -1,4 +1,5 @@
 #include "platform/QtPlatform.h"
+#include "platform/RichEdit.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryFolderTest.h"
 
@@ -11,6 +12,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -391,6 +395,79 @@ TEST(QtPlatformProgress, AnOperationThatCannotStopOffersNoWayToStopIt)
     EXPECT_TRUE(progress->Step(5, 10));
     progress->Step(10, 10);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// A system with no printer: printer setup offers Qt's print to a PDF file, and a
+// print job asks for that file only while none has been chosen.
+class QtPrintWithoutPrinterTest : public TemporaryFolderTest {
+protected:
+    void SetUp() override
+    {
+        TemporaryFolderTest::SetUp();
+        if (!QPrinterInfo::availablePrinterNames().isEmpty())
+            GTEST_SKIP() << "this system has a printer";
+        editor.setText(Lines.join(QStringLiteral("\r\n")));
+    }
+
+    // Answers the print dialog with print to that file.
+    static std::function<void(QPrintDialog*)> PrintTo(const QString& path)
+    {
+        return [path](QPrintDialog* dialog) {
+            auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("filename"));
+            ASSERT_NE(file, nullptr) << "no file name in Qt's print dialog";
+            file->setText(path);
+            dialog->accept();
+        };
+    }
+
+    // The text of a PDF file as poppler reads it.
+    static QString PdfText(const QString& path)
+    {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path,
+                                                      QStringLiteral("-")});
+        EXPECT_TRUE(pdftotext.waitForFinished()) << "pdftotext did not run";
+        EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
+        return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    }
+
+    void PrintAndCheck(QsciPrinter* printer, const QString& pdf)
+    {
+        ASSERT_NE(printer, nullptr);
+        editor.Print(QStringLiteral("Марвольт - Печать"), *printer);
+        const QString text = PdfText(pdf);
+        for (const QString& line : Lines)
+            EXPECT_TRUE(text.contains(line)) << line.toStdString() << " is not in:\n" << text.toStdString();
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf});
+        ASSERT_TRUE(pdfinfo.waitForFinished());
+        EXPECT_TRUE(QString::fromUtf8(pdfinfo.readAllStandardOutput()).contains(QStringLiteral("Марвольт - Печать")))
+            << "the job title is not the PDF's title";
+    }
+
+    const QStringList Lines{QStringLiteral("Пункт 1 512,30 348,10"), QStringLiteral("Репер Rp-7 съёмка Ёлкино")};
+    TRichEdit editor;
+    TQtPlatform platform;
+};
+
+TEST_F(QtPrintWithoutPrinterTest, PrinterSetupChoosesTheFileThatPrintingWrites)
+{
+    ModalScript script;
+    script.Then<QPrintDialog>(PrintTo(Path(QStringLiteral("setup.pdf"))));
+    platform.RunPrinterSetup(nullptr);
+    PrintAndCheck(platform.PrinterForJob(nullptr), Path(QStringLiteral("setup.pdf")));
+}
+
+TEST_F(QtPrintWithoutPrinterTest, PrintingAsksForTheFileUntilOneIsChosen)
+{
+    ModalScript script;
+    script.Then<QPrintDialog>([](QPrintDialog* dialog) { dialog->reject(); });
+    script.Then<QPrintDialog>(PrintTo(Path(QStringLiteral("first.pdf"))));
+    EXPECT_EQ(platform.PrinterForJob(nullptr), nullptr) << "a cancelled dialog gives no printer";
+    PrintAndCheck(platform.PrinterForJob(nullptr), Path(QStringLiteral("first.pdf")));
+    ASSERT_TRUE(QFile::remove(Path(QStringLiteral("first.pdf"))));
+    // No dialog this time: the script has none left to answer.
+    PrintAndCheck(platform.PrinterForJob(nullptr), Path(QStringLiteral("first.pdf")));
 }
 
 // The build folder is laid out like an install: a program built into any of its

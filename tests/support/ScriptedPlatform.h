@@ -56,8 +56,10 @@ public:
     std::deque<std::optional<QString>> lineAnswers;
     // The proposal and prompt each go-to-line dialog was opened with.
     std::vector<TLineDialog> lineProposals;
-    // Where printing goes; no printer when empty.
+    // Where printing goes; no default printer when empty.
     QString pdfPath;
+    // The user cancels the print dialog that asks where the PDF file goes.
+    bool printFileCancelled = false;
     int printerSetups = 0;
     // Where the files installed with the program are; nothing is installed when empty.
     QString installedFolder;
@@ -143,7 +145,9 @@ public:
         ++printerSetups;
     }
 
-    QsciPrinter& Printer() override
+    QsciPrinter* PrinterForJob(QWidget*) override { return printFileCancelled ? nullptr : &Printer(); }
+
+    QsciPrinter& Printer()
     {
         if (pdfPath.isEmpty())
             throw Exception("There is no default printer currently selected");

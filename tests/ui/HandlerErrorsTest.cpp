@@ -38,10 +38,10 @@ public:
         FailIf("RunPrinterSetup");
         TScriptedPlatform::RunPrinterSetup(owner);
     }
-    QsciPrinter& Printer() override
+    QsciPrinter* PrinterForJob(QWidget* owner) override
     {
-        FailIf("Printer");
-        return TScriptedPlatform::Printer();
+        FailIf("PrinterForJob");
+        return TScriptedPlatform::PrinterForJob(owner);
     }
     void OpenFile(const QString& path) override
     {
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         Handler{"FileExitClick", "Halt", Nothing, [](TMarvoltMain& w) { Trigger(w, "FileExit"); }},
         Handler{"FormCloseQuery", "Halt", Nothing, [](TMarvoltMain& w) { w.close(); }},
         Handler{"PrintParamClick", "RunPrinterSetup", Nothing, [](TMarvoltMain& w) { Trigger(w, "PrintParam"); }},
-        Handler{"FilePrintClick", "Printer", Nothing, [](TMarvoltMain& w) { Trigger(w, "FilePrint"); }},
+        Handler{"FilePrintClick", "PrinterForJob", Nothing, [](TMarvoltMain& w) { Trigger(w, "FilePrint"); }},
         Handler{"EditDataClick", "CurrentTime", Nothing, [](TMarvoltMain& w) { Trigger(w, "EditData"); }},
         Handler{"EditFontClick", "RunFontDialog", Nothing, [](TMarvoltMain& w) { Trigger(w, "EditFont"); }},
         Handler{"FindNextClick", "MessageBox", SeekAbsentText, [](TMarvoltMain& w) { Trigger(w, "FindNext"); }},

@@ -84,6 +84,15 @@ TEST_F(OutsideCommandsTest, WithoutAPrinterPrintingAndSetupReportTheError)
     EXPECT_TRUE(Modified());
 }
 
+TEST_F(OutsideCommandsTest, PrintingCancelledWhereThePdfFileGoesPrintsNothing)
+{
+    window->MainMemo->setText(QStringLiteral("abc"));
+    platform->printFileCancelled = true;
+    Run("FilePrint");
+    EXPECT_FALSE(QFile::exists(platform->pdfPath));
+    EXPECT_TRUE(platform->boxes.empty());
+}
+
 TEST_F(OutsideCommandsTest, HelpOpensTheFileFirstAndReportsItMissing)
 {
     StartDir = dir.path();
