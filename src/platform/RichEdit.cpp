@@ -1,54 +1,28 @@
 #include "platform/RichEdit.h"
 
 #include "core/DocumentFormat.h"
-#include "platform/Application.h"
 #include "platform/DocumentFile.h"
+#include "platform/DocumentLoader.h"
+#include "platform/EditorAccessible.h"
+#include "platform/EditorContextMenu.h"
+#include "platform/EditorPrinting.h"
+#include "platform/EncodableEntry.h"
+#include "platform/WordWrapSwitch.h"
 
-#include <Qsci/qsciprinter.h>
-
-#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
-#include <QInputMethodEvent>
 #include <QMenu>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
-#include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <string>
-
-namespace {
-
-// Room left free after a loaded text: with less than two bytes free, the next keystroke or
-// SCI_GETCHARACTERPOINTER makes Scintilla copy the whole text into a larger buffer.
-constexpr std::size_t TypingRoom = 64 << 10;
-
-QString Encodable(const QString& text)
-{
-    return QString::fromStdString(ReplaceUnencodable(text.toStdString()));
-}
-
-// QScintilla's own accessible counts the characters from the start of the
-// document on every caret move; a plain one keeps typing fast in large files.
-QAccessibleInterface* PlainAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("TRichEdit") && object && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-    return nullptr;
-}
-
-}  // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
 {
-    // Installed after QScintilla's factory, so it is asked first.
-    static const bool accessibleInstalled = (QAccessible::installFactory(PlainAccessible), true);
-    Q_UNUSED(accessibleInstalled);
+    InstallPlainEditorAccessible();
 
     // A document without style bytes stays near the size of its text.
     const auto document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
@@ -58,8 +32,6 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
     setUtf8(true);
     setEolMode(EolWindows);
     setEolVisibility(false);
-    // The lines shown keep their layouts between paints, which the wrapping check reads.
-    SendScintilla(SCI_SETLAYOUTCACHE, static_cast<long>(SC_CACHE_PAGE));
     setIndentationsUseTabs(true);
     setTabIndents(false);
     setBackspaceUnindents(false);
@@ -74,14 +46,15 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
     // Only the save point matters to us; change notifications for every
     // insertion would cost a walk over the whole text per keystroke.
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    // Every paint shows the lines that may need wrapping.
-    connect(this, &QsciScintillaBase::SCN_PAINTED, this, &TRichEdit::WrapWhenAShownLineIsTooWide);
+    // Both are the editor's children.
+    wordWrap_ = new TWordWrapSwitch(this);
+    new TEncodableEntryFilter(this);
 }
 
 void TRichEdit::Clear()
 {
     SendScintilla(SCI_CLEARALL);
-    ResetWrapping();
+    wordWrap_->Reset();
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     ClearModified();
 }
@@ -99,32 +72,11 @@ void TRichEdit::ClearModified()
 
 bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
 {
-    // Opened before anything changes, so a file that cannot be opened leaves the editor untouched.
-    TDocumentFileReader reader(path, progress);
-    const std::optional<std::size_t> size = reader.TextSize();
-    // The text goes into a document of its own, with its buffer at the final size at once
-    // (growing it would copy the text each time), and is shown only when complete: a
-    // stopped load leaves the editor's document as it was.
-    QsciScintillaBase loader;
-    const auto document = loader.SendScintilla(SCI_CREATEDOCUMENT, static_cast<unsigned long>(size ? *size + TypingRoom : 0),
-                                               static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
-    loader.SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
-    loader.SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
-    loader.SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    loader.SendScintilla(SCI_SETCODEPAGE, static_cast<long>(SC_CP_UTF8));
-    loader.SendScintilla(SCI_SETEOLMODE, static_cast<long>(SC_EOL_CRLF));
-    // Undo collection off: otherwise the history keeps a second copy of the text.
-    loader.SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece()) {
-        loader.SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
-        if (progress && !progress(reader.BytesRead(), reader.FileSize()))
-            return false;
-    }
-    if (reader.Stopped())
+    TDocumentLoader loader;
+    if (!loader.Load(path, progress))
         return false;
-    loader.SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, loader.SendScintillaPtrResult(SCI_GETDOCPOINTER));
-    ResetWrapping();
+    loader.ShowIn(*this);
+    wordWrap_->Reset();
     ClearModified();
     SendScintilla(SCI_GOTOPOS, 0L);
     return true;
@@ -187,54 +139,12 @@ void TRichEdit::AppendLine(const QString& line)
 
 bool TRichEdit::WordWrap() const
 {
-    return wordWrap_;
+    return wordWrap_->On();
 }
 
 void TRichEdit::SetWordWrap(bool on)
 {
-    wordWrap_ = on;
-    ResetWrapping();
-}
-
-void TRichEdit::ResetWrapping()
-{
-    SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_NONE));
-    // Scintilla hides the horizontal scroll bar itself only while it wraps.
-    SendScintilla(SCI_SETHSCROLLBAR, wordWrap_ ? 0L : 1L);
-    if (wordWrap_)
-        SendScintilla(SCI_SETXOFFSET, 0L);
-}
-
-void TRichEdit::WrapWhenAShownLineIsTooWide()
-{
-    if (!wordWrap_ || SendScintilla(SCI_GETWRAPMODE) != SC_WRAP_NONE || !AShownLineIsTooWide())
-        return;
-    // Not in the middle of the paint that found the line.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (wordWrap_)
-                SendScintilla(SCI_SETWRAPMODE, static_cast<long>(SC_WRAP_WORD));
-        },
-        Qt::QueuedConnection);
-}
-
-// Scintilla wraps a line whose text is at least as wide as the room between the margins.
-bool TRichEdit::AShownLineIsTooWide() const
-{
-    const long lines = SendScintilla(SCI_GETLINECOUNT);
-    const long first = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    // One more for a line cut by the bottom edge.
-    const long last = std::min(lines - 1, first + SendScintilla(SCI_LINESONSCREEN));
-    // Every line starts at the same x.
-    const long start = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, SendScintilla(SCI_POSITIONFROMLINE, first));
-    const long room = viewport()->width() - (start + SendScintilla(SCI_GETXOFFSET)) - SendScintilla(SCI_GETMARGINRIGHT);
-    for (long line = first; line <= last; ++line) {
-        const long end = SendScintilla(SCI_POINTXFROMPOSITION, 0UL, SendScintilla(SCI_GETLINEENDPOSITION, line));
-        if (end - start >= room)
-            return true;
-    }
-    return false;
+    wordWrap_->Set(on);
 }
 
 void TRichEdit::SetTextFont(const QFont& font, const QColor& colour)
@@ -308,39 +218,12 @@ void TRichEdit::GoToLine(std::size_t line)
 
 void TRichEdit::Print(const QString& title, QsciPrinter& printer)
 {
-    printer.setDocName(title);
-    // No margins of our own: the printer's unprintable edge is the only one.
-    printer.setFullPage(false);
-    printer.setPageMargins(QMarginsF(), QPageLayout::Millimeter);
-    printer.setWrapMode(WrapWord);
-    printer.setMagnification(0);
-    printer.printRange(this);
-}
-
-// QScintilla ships no Russian translation of its own menu.
-QMenu* TRichEdit::CreateContextMenu()
-{
-    auto* menu = new QMenu(this);
-    const bool selected = hasSelectedText();
-    const auto add = [this, menu](const QString& text, void (TRichEdit::*command)(), bool enabled) {
-        QAction* action = menu->addAction(text);
-        action->setEnabled(enabled);
-        ConnectHandler(action, &QAction::triggered, this, command);
-    };
-    add(QStringLiteral("&Отменить"), &TRichEdit::Undo, isUndoAvailable());
-    menu->addSeparator();
-    add(QStringLiteral("&Вырезать"), &TRichEdit::CutToClipboard, selected);
-    add(QStringLiteral("&Копировать"), &TRichEdit::CopyToClipboard, selected);
-    add(QStringLiteral("В&ставить"), &TRichEdit::PasteFromClipboard, SendScintilla(SCI_CANPASTE) != 0);
-    add(QStringLiteral("&Удалить"), &TRichEdit::ClearSelection, selected);
-    menu->addSeparator();
-    add(QStringLiteral("Выделить &всё"), &TRichEdit::SelectAll, true);
-    return menu;
+    PrintEditor(*this, title, printer);
 }
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = CreateContextMenu();
+    QMenu* menu = CreateEditorContextMenu(*this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
 }
@@ -353,37 +236,9 @@ bool TRichEdit::event(QEvent* event)
     return QsciScintilla::event(event);
 }
 
-void TRichEdit::keyPressEvent(QKeyEvent* event)
-{
-    const QString text = Encodable(event->text());
-    if (text == event->text()) {
-        QsciScintilla::keyPressEvent(event);
-        return;
-    }
-    QKeyEvent encodable(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                        event->nativeVirtualKey(), event->nativeModifiers(), text, event->isAutoRepeat(),
-                        static_cast<quint16>(event->count()), event->device());
-    QsciScintilla::keyPressEvent(&encodable);
-    event->setAccepted(encodable.isAccepted());
-}
-
-void TRichEdit::inputMethodEvent(QInputMethodEvent* event)
-{
-    const QString commit = Encodable(event->commitString());
-    if (commit == event->commitString()) {
-        QsciScintilla::inputMethodEvent(event);
-        return;
-    }
-    QInputMethodEvent encodable(event->preeditString(), event->attributes());
-    encodable.setCommitString(commit, event->replacementStart(), event->replacementLength());
-    QsciScintilla::inputMethodEvent(&encodable);
-    event->setAccepted(encodable.isAccepted());
-}
-
 QByteArray TRichEdit::fromMimeData(const QMimeData* source, bool& rectangular) const
 {
-    const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
-    return QByteArray::fromStdString(ReplaceUnencodable(std::string_view(text.constData(), text.size())));
+    return EncodableUtf8(QsciScintilla::fromMimeData(source, rectangular));
 }
 
 namespace {

@@ -7,14 +7,16 @@
 #include <functional>
 
 class QColor;
-class QMenu;
 class QFont;
 class QString;
 class QsciPrinter;
+class TWordWrapSwitch;
 
 // The document editor: plain text only, its text in UTF-8 with CR LF line
 // breaks, holding only characters that a Windows-1251 document can store.
-// The window reaches the text only through the operations below.
+// The window reaches the text only through the operations below; the jobs
+// beside the text (file input and output, word wrap, entry filter, printing,
+// context menu, accessibility) live in classes of their own.
 class TRichEdit : public QsciScintilla {
     Q_OBJECT
 
@@ -51,10 +53,7 @@ public:
     // the caret at the end, and cannot be undone; the document counts as changed.
     void AppendLine(const QString& line);
 
-    // Word wrap as set. Scintilla's own wrapping lays out every line of the document
-    // first, a minute and more for a large one, even when no line needs it; so it is
-    // switched on only once a line shown in the window is too wide for it. Until then
-    // the window shows exactly what wrapping would show.
+    // Word wrap as set (TWordWrapSwitch).
     bool WordWrap() const;
     void SetWordWrap(bool on);
 
@@ -89,9 +88,6 @@ public:
     // editor's font over the full printable area.
     void Print(const QString& title, QsciPrinter& printer);
 
-    // The editor's own context menu, in Russian.
-    QMenu* CreateContextMenu();
-
 signals:
     // A file was dragged from the file manager and dropped on the editor: the
     // first local file of the drag, told once the drop has finished. Dropped
@@ -101,20 +97,13 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
     QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // Back to no wrapping by Scintilla, for a new document or a new setting.
-    void ResetWrapping();
-    void WrapWhenAShownLineIsTooWide();
-    bool AShownLineIsTooWide() const;
-
-    bool wordWrap_ = false;
+    TWordWrapSwitch* wordWrap_;
     // Set by changes made outside the undo history, which the editor's own
     // save point cannot see.
     bool changedOutsideUndo_ = false;

@@ -1,3 +1,4 @@
+#include "platform/EditorContextMenu.h"
 #include "platform/RegionalSettings.h"
 #include "support/MainWindowFixture.h"
 
@@ -163,7 +164,7 @@ TEST_F(EditingCommandsTest, ContextMenuIsRussianAndActsOnTheSelection)
 {
     Load(QStringLiteral("пункт 12"));
     window->MainMemo->setSelection(0, 0, 0, 5);
-    std::unique_ptr<QMenu> menu(window->MainMemo->CreateContextMenu());
+    std::unique_ptr<QMenu> menu(CreateEditorContextMenu(*window->MainMemo));
     QStringList captions;
     for (QAction* action : menu->actions())
         captions << (action->isSeparator() ? QStringLiteral("-") : action->text());

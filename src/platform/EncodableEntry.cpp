@@ -1,0 +1,51 @@
+#include "platform/EncodableEntry.h"
+
+#include "core/DocumentFormat.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+
+QString Encodable(const QString& text)
+{
+    return QString::fromStdString(ReplaceUnencodable(text.toStdString()));
+}
+
+}  // namespace
+
+TEncodableEntryFilter::TEncodableEntryFilter(QWidget* editor) : QObject(editor)
+{
+    editor->installEventFilter(this);
+}
+
+// An event with characters to replace goes on as a new event that carries the stand-ins.
+bool TEncodableEntryFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = Encodable(key->text());
+        if (text == key->text())
+            return false;
+        QKeyEvent encodable(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                            key->nativeModifiers(), text, key->isAutoRepeat(), static_cast<quint16>(key->count()),
+                            key->device());
+        QCoreApplication::sendEvent(watched, &encodable);
+        event->setAccepted(encodable.isAccepted());
+        return true;
+    }
+    if (event->type() == QEvent::InputMethod) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        const QString commit = Encodable(input->commitString());
+        if (commit != input->commitString())
+            input->setCommitString(commit, input->replacementStart(), input->replacementLength());
+    }
+    return false;
+}
+
+QByteArray EncodableUtf8(const QByteArray& text)
+{
+    return QByteArray::fromStdString(ReplaceUnencodable(std::string_view(text.constData(), text.size())));
+}
