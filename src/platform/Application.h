@@ -91,5 +91,6 @@ QMetaObject::Connection ConnectHandler(const Sender* sender, Signal signal, Rece
 // "/usr/bin/marvolt" gives "Marvolt"; "C:\\Bin\\MARVOLT.EXE" gives "Marvolt".
 QString ApplicationTitleFromPath(const QString& programPath);
 
-// The message with a full stop appended when it is not empty and does not end in punctuation.
+// The message with a full stop appended when it is not empty and its last character's code is
+// greater than the full stop's: after "!" or "," nothing is appended, after a letter or a digit it is.
 QString ErrorDisplayText(const QString& message);
