@@ -19,10 +19,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Architecture) == "$(dpkg --print-architecture)" ]] || fail "Architecture is \"$(field Architecture)\""
 depends=$(field Depends)
 depends_on() { [[ ", $depends," == *", $1 "* || ", $depends," == *", $1,"* ]]; }
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libqscintilla2-qt6-15 \
-  qt6-translations-l10n fonts-liberation2; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 qt6-translations-l10n fonts-liberation2; do
   depends_on "$package" || fail "Depends lacks $package: $depends"
 done
+# The editor component is linked in, patched: the system's QScintilla would be the wrong one.
+[[ $depends != *qscintilla* ]] || fail "Depends names a QScintilla package: $depends"
 [[ $(field Suggests) == "gnome-calculator | kcalc | mate-calc | galculator | qalculate-gtk | x11-apps" ]] ||
   fail "Suggests is \"$(field Suggests)\""
 
