@@ -188,4 +188,27 @@ TEST_F(WordWrapTest, ShownLinesCountAsTooWideExactlyWhenScintillaWrapsThem)
     }
 }
 
+// Ctrl+End among lines that all wrap: the caret is at the end of the text and the
+// window shows the whole last line, however much of the document is wrapped yet.
+TEST_F(WordWrapTest, CtrlEndAmongLinesThatWrapShowsTheLastLine)
+{
+    editor.setText(Lines(3000, LongLine) + LongLine);
+    Show(editor);
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    Show(editor);
+
+    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), end);
+    const long lastLine = editor.lines() - 1;
+    ASSERT_GT(DisplayLines(editor, lastLine), 1);
+    const long firstRow = editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const long lastLineRow = editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lastLine);
+    EXPECT_GE(lastLineRow, firstRow);
+    EXPECT_LE(lastLineRow + DisplayLines(editor, lastLine),
+              firstRow + editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    const long caretY = editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, end);
+    EXPECT_GE(caretY, 0);
+    EXPECT_LT(caretY, editor.viewport()->height());
+}
+
 }  // namespace
