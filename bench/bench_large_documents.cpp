@@ -9,11 +9,11 @@
 // The last lines give the figures of the 100 MB file (or of the largest one measured) as
 // "name value". Peak memory comes from /proc/self/status, so the program runs on Linux.
 
+#include "Measuring.h"
 #include "core/DocumentFormat.h"
 #include "platform/Application.h"
 #include "platform/RichEdit.h"
 #include "support/ScriptedPlatform.h"
-#include "support/Typing.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltU.h"
 #include "ui/ReplaceDialog.h"
@@ -26,7 +26,10 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QEventLoop>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,7 +48,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using Figures = std::map<std::string, double>;
 
 constexpr double kMega = 1e6;
@@ -62,28 +64,12 @@ constexpr std::size_t kWrapAllLimit = 20'000'000;
 // Narrower than a coordinate line.
 constexpr int kNarrowWidth = 200;
 
+// The rest over which the processor time of an idle editor is measured, in milliseconds.
+constexpr int kRest = 5000;
+
 // From this size on a file is measured once, without the QPlainTextEdit that would need
 // minutes and many gigabytes.
 constexpr double kHugeMegabytes = 500;
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-template <typename Action>
-double Time(Action action)
-{
-    const auto start = Clock::now();
-    action();
-    return Seconds(start);
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // ---- Measurements, each in its own process --------------------------------------------------
 
@@ -105,12 +91,6 @@ double PeakBytes() { return StatusBytes("VmHWM"); }
 void ResetPeak()
 {
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-void Report(const char* name, double value)
-{
-    std::printf("%s %.9g\n", name, value);
-    std::fflush(stdout);
 }
 
 void WriteDurably(const QString& path, const std::string& bytes)
@@ -150,6 +130,19 @@ int MeasureBaseline(const std::string& kind, const QString& path, const QString&
                    bytes = ReadWholeFile(path);
                    text = DecodeDocument(bytes);
                }));
+    } else if (kind == "open_limit") {
+        // The limit of an open: the read and the decode into memory that is already touched,
+        // so that neither pays for its first touch.
+        QFile file(path);
+        std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
+        std::string text(bytes.size() * MaxDecodedBytesPerByte, '\0');
+        if (!file.open(QIODevice::ReadOnly))
+            return 1;
+        Report("seconds", Time([&] {
+                   if (file.read(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+                       std::exit(1);
+                   text.resize(DecodeDocumentInto(bytes, text.data()));
+               }));
     } else if (kind == "encode_write") {
         // Durably, as a save must be: the file reaches the disk before the time stops.
         const std::string text = DecodeDocument(ReadWholeFile(path));
@@ -161,50 +154,6 @@ int MeasureBaseline(const std::string& kind, const QString& path, const QString&
         return 2;
     }
     return 0;
-}
-
-// Notes every paint of a widget, so a measurement can run until the result is on the screen.
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
-
-    // Runs the action, then the event loop until the widget has painted.
-    double Time(const std::function<void()>& action)
-    {
-        painted_ = false;
-        const auto start = Clock::now();
-        action();
-        const auto deadline = start + std::chrono::minutes(5);
-        while (!painted_ && Clock::now() < deadline)
-            QCoreApplication::processEvents();
-        if (!painted_) {
-            std::fprintf(stderr, "no paint within five minutes\n");
-            std::exit(1);
-        }
-        return Seconds(start);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted_ = true;
-        return false;
-    }
-
-private:
-    bool painted_ = false;
-};
-
-void ShowAndSettle(QWidget* window, PaintWatch& watch)
-{
-    watch.Time([&] {
-        window->resize(1024, 768);
-        window->show();
-    });
-    // Lets fonts and the window system finish their first work before memory is read.
-    for (int i = 0; i < 10; ++i)
-        QCoreApplication::processEvents();
 }
 
 int MeasurePlainTextEdit(const QString& path)
@@ -224,21 +173,10 @@ int MeasurePlainTextEdit(const QString& path)
     return 0;
 }
 
-void PressKey(QWidget* widget, int key, Qt::KeyboardModifiers modifiers, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(widget, &release);
-}
-
 // Keystrokes at the caret, each timed until it is painted.
 std::vector<double> TypeKeys(TRichEdit* editor, PaintWatch& watch)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kKeystrokes; ++i)
-        times.push_back(watch.Time([&] { TypeText(editor, QString(QChar(u'0' + i % 10))); }));
-    return times;
+    return TypeDigits(editor, watch, kKeystrokes);
 }
 
 int MeasureOurs(const QString& path, const QString& work)
@@ -340,6 +278,81 @@ int MeasureOurs(const QString& path, const QString& work)
     return 0;
 }
 
+// The main window on the scripted platform, shown, with a document opened through File, Open.
+class OpenedWindow {
+public:
+    explicit OpenedWindow(const QString& path)
+    {
+        auto scripted = std::make_unique<TScriptedPlatform>();
+        scripted->dialogAnswers.push_back(path);
+        scripted->progressAnswers.push_back(std::nullopt);
+        Application()->SetPlatform(std::move(scripted));
+        window = std::make_unique<TMarvoltMain>(nullptr);
+        MarvoltMain = window.get();
+        editor = window->MainMemo;
+        watch = std::make_unique<PaintWatch>(editor->viewport());
+        ShowAndSettle(window.get(), *watch);
+        openSeconds = watch->Time([&] { window->FileOpenClick(); });
+    }
+    ~OpenedWindow() { MarvoltMain = nullptr; }
+
+    std::unique_ptr<TMarvoltMain> window;
+    TRichEdit* editor;
+    std::unique_ptr<PaintWatch> watch;
+    double openSeconds;
+};
+
+// The processor time of this process, user and system, in seconds.
+double ProcessorSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// A document of one long line: open, typing in its middle and at its end, and the processor
+// time at rest with the caret blinking.
+int MeasureLongLine(const QString& path)
+{
+    OpenedWindow opened(path);
+    TRichEdit* editor = opened.editor;
+    Report("open_seconds", opened.openSeconds);
+    const std::string_view text = editor->TextView();
+    std::size_t middle = text.size() / 2;
+    while (middle < text.size() && (static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80)
+        ++middle;
+    opened.watch->Time([&] { editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(middle)); });
+    const std::vector<double> inMiddle = TypeKeys(editor, *opened.watch);
+    Report("keystroke_middle_median_seconds", Median(inMiddle));
+    Report("keystroke_middle_max_seconds", *std::max_element(inMiddle.begin(), inMiddle.end()));
+    opened.watch->Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); });
+    const std::vector<double> atEnd = TypeKeys(editor, *opened.watch);
+    Report("keystroke_end_median_seconds", Median(atEnd));
+    Report("keystroke_end_max_seconds", *std::max_element(atEnd.begin(), atEnd.end()));
+
+    opened.window->activateWindow();
+    editor->setFocus();
+    QEventLoop rest;
+    QTimer::singleShot(std::chrono::milliseconds(kRest), &rest, &QEventLoop::quit);
+    const double before = ProcessorSeconds();
+    rest.exec();
+    Report("idle_cpu_percent", (ProcessorSeconds() - before) / (kRest / 1e3) * 100);
+    return 0;
+}
+
+// Field notes whose every line wraps: word wrap on, then Ctrl+End and typing there.
+int MeasureWrapEnd(const QString& path)
+{
+    OpenedWindow opened(path);
+    TRichEdit* editor = opened.editor;
+    opened.watch->Time([&] { opened.window->EditPerenosClick(); });
+    // Scintilla's wrapping goes on once a paint has shown a line too wide.
+    opened.watch->Time([&] { QCoreApplication::processEvents(); editor->viewport()->update(); });
+    Report("wrap_end_seconds", opened.watch->Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
+    Report("keystroke_after_wrap_end_median_seconds", Median(TypeKeys(editor, *opened.watch)));
+    return 0;
+}
+
 int Measure(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -347,9 +360,13 @@ int Measure(int argc, char** argv)
     const std::string kind = argv[2];
     const QString path = QString::fromLocal8Bit(argv[3]);
     const QString work = QString::fromLocal8Bit(argv[4]);
-    if (kind == "plain" || kind == "ours") {
+    if (kind == "plain" || kind == "ours" || kind == "ours_long_line" || kind == "ours_wrap_end") {
         TApplication application(argc, argv);
         application.Initialize();
+        if (kind == "ours_long_line")
+            return MeasureLongLine(path);
+        if (kind == "ours_wrap_end")
+            return MeasureWrapEnd(path);
         return kind == "plain" ? MeasurePlainTextEdit(path) : MeasureOurs(path, work);
     }
     return MeasureBaseline(kind, path, work);
@@ -404,6 +421,72 @@ void GenerateCoordinateFile(const QString& path, std::size_t size)
     }
 }
 
+void WriteFile(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size())) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(1);
+    }
+}
+
+constexpr std::array<std::string_view, 8> kPlaceNames = {"Дубки", "Ёлкино", "Липки", "Заречье",
+                                                         "Каменка", "Сосновка", "Берёзовка", "Щучье"};
+
+// A GIS export of a survey on a single line: GeoJSON-like features with Cyrillic names, in
+// Windows-1251, without a line break.
+void GenerateOneLineFile(const QString& path, std::size_t size)
+{
+    std::mt19937 random(20261216);
+    std::string text = R"({"type":"FeatureCollection","features":[)";
+    while (text.size() < size) {
+        text += R"({"type":"Feature","properties":{"name":"Пункт )" + std::string(kPlaceNames[random() % kPlaceNames.size()]) +
+                ' ' + std::to_string(random() % 10000) + R"(","kind":"репер"},"geometry":{"type":"Point","coordinates":[)" +
+                std::to_string(6000000 + random() % 1000000) + '.' + std::to_string(100 + random() % 900) + ',' +
+                std::to_string(2000000 + random() % 1000000) + '.' + std::to_string(100 + random() % 900) + "]}},";
+    }
+    text.back() = ']';
+    text += '}';
+    std::string bytes = EncodeDocument(text);
+    bytes.resize(std::min(bytes.size(), size));
+    WriteFile(path, bytes);
+}
+
+// Field notes: lines of 300 to 2000 characters of Russian words and figures, CR LF, each wider
+// than the window, so that every line wraps.
+void GenerateFieldNotes(const QString& path, std::size_t size)
+{
+    static constexpr std::array<std::string_view, 12> words = {
+        "репер",  "заложен", "у",      "дороги", "на",    "отметке", "съёмка", "теодолитный",
+        "ход",    "от",      "пункта", "северо-восточнее"};
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+        std::exit(1);
+    }
+    std::mt19937 random(20261217);
+    std::size_t written = 0;
+    std::string text;
+    while (written < size) {
+        text.clear();
+        while (text.size() < (1u << 20)) {
+            const std::size_t length = 300 + random() % 1701;
+            std::string line = std::string(kPlaceNames[random() % kPlaceNames.size()]) + ':';
+            while (line.size() < length)
+                line += ' ' + (random() % 4 == 0 ? std::to_string(random() % 1000) + ',' + std::to_string(random() % 100)
+                                                 : std::string(words[random() % words.size()]));
+            text += line + "\r\n";
+        }
+        std::string bytes = EncodeDocument(text);
+        if (written + bytes.size() > size)
+            bytes.resize(bytes.rfind('\n', size - written) + 1);
+        file.write(bytes.data(), qint64(bytes.size()));
+        written += bytes.size();
+        if (bytes.empty())
+            break;
+    }
+}
+
 bool SameBytes(const QString& first, const QString& second)
 {
     QFile a(first), b(second);
@@ -416,13 +499,14 @@ bool SameBytes(const QString& first, const QString& second)
     return true;
 }
 
-Figures RunChild(const QString& kind, const QString& path, const QString& work)
+Figures RunProgram(const QString& program, const QStringList& arguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), kind, path, work});
+    child.start(program, arguments);
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0) {
-        std::fprintf(stderr, "measurement %s failed:\n%s\n", qPrintable(kind), child.readAllStandardError().constData());
+        std::fprintf(stderr, "measurement %s failed:\n%s\n", qPrintable(arguments.join(u' ')),
+                     child.readAllStandardError().constData());
         std::exit(1);
     }
     Figures figures;
@@ -432,6 +516,18 @@ Figures RunChild(const QString& kind, const QString& path, const QString& work)
             figures[parts[0].toStdString()] = parts[1].toDouble();
     }
     return figures;
+}
+
+Figures RunChild(const QString& kind, const QString& path, const QString& work)
+{
+    return RunProgram(QCoreApplication::applicationFilePath(), {QStringLiteral("--measure"), kind, path, work});
+}
+
+// The system's own QScintilla, in the child program built against it.
+Figures RunStock(const QString& kind, const QString& path)
+{
+    return RunProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("bench_stock_editor")),
+                      {kind, path});
 }
 
 // Adds one run of a measurement to the figures so far: the best time, the highest memory.
@@ -500,6 +596,7 @@ Figures Summarize(const SizeResult& result, bool withPlain)
     summary["save_ratio"] = f.at("ours.save_seconds") / f.at("encode_write.seconds");
     summary["replace_all_ratio"] = f.at("ours.replace_all_seconds") / f.at("ours.open_seconds");
     summary["replace_all_peak_ratio"] = f.at("ours.replace_all_peak_bytes") / size;
+    summary["open_limit_ratio"] = f.at("ours.open_seconds") / f.at("open_limit.seconds");
     if (withPlain)
         summary["qplaintextedit_speedup"] = f.at("plain.open_seconds") / f.at("ours.open_seconds");
     return summary;
@@ -524,6 +621,8 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     Row("read the file into memory", Sec(f.at("read.seconds")), rate(f.at("read.seconds")));
     Row("decode it to UTF-8 with the codec", Sec(f.at("decode.seconds")), rate(f.at("decode.seconds")));
     Row("read + decode", Sec(f.at("read_decode.seconds")), rate(f.at("read_decode.seconds")));
+    Row("read + decode into memory already touched: the limit of an open", Sec(f.at("open_limit.seconds")),
+        rate(f.at("open_limit.seconds")));
     Row("encode a text of the same size + write it durably", Sec(f.at("encode_write.seconds")),
         rate(f.at("encode_write.seconds")));
     if (withPlain) {
@@ -535,6 +634,8 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     std::printf(" Marvolt, through the real commands\n");
     Row("open to first paint", Sec(f.at("ours.open_seconds")), rate(f.at("ours.open_seconds")));
     Row("  ÷ (read + decode): open_ratio", Format("%.2f", s.at("open_ratio")), AtMost(s.at("open_ratio"), 1.5));
+    Row("  ÷ the limit of an open: open_limit_ratio", Format("%.2f", s.at("open_limit_ratio")),
+        AtMost(s.at("open_limit_ratio"), 2.5));
     Row("peak memory above an empty editor, after open", Format("%.2f× file", f.at("ours.open_peak_bytes") / size));
     Row("peak memory above an empty editor, after save: rss_ratio", Format("%.2f× file", s.at("rss_ratio")),
         AtMost(s.at("rss_ratio"), 1.6));
@@ -588,6 +689,97 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     }
 }
 
+// Files of other shapes than the coordinate lists, each beside the system's QScintilla.
+constexpr double kLongLineMegabytes = 10;
+constexpr std::array<double, 2> kFieldNotesMegabytes = {10, 100};
+
+Figures MeasureShapes(const QTemporaryDir& work, const std::vector<double>& sizes, int runs)
+{
+    Figures f;
+    const QString line = work.filePath(QStringLiteral("one-line.txt"));
+    GenerateOneLineFile(line, std::size_t(kLongLineMegabytes * kMega));
+    for (int run = 0; run < runs; ++run)
+        Merge(f, "long_line.ours", RunChild(QStringLiteral("ours_long_line"), line, work.path()));
+    Merge(f, "long_line.stock", RunStock(QStringLiteral("long_line"), line));
+    QFile::remove(line);
+    for (const double megabytes : kFieldNotesMegabytes) {
+        if (std::find(sizes.begin(), sizes.end(), megabytes) == sizes.end())
+            continue;
+        const QString notes = work.filePath(QStringLiteral("field-notes.txt"));
+        GenerateFieldNotes(notes, std::size_t(megabytes * kMega));
+        const std::string kind = "notes_" + std::to_string(int(megabytes));
+        for (int run = 0; run < (megabytes > kLongLineMegabytes ? 1 : runs); ++run)
+            Merge(f, kind + ".ours", RunChild(QStringLiteral("ours_wrap_end"), notes, work.path()));
+        // The system's QScintilla wraps the whole document first: minutes at 100 MB.
+        if (megabytes == kLongLineMegabytes)
+            Merge(f, kind + ".stock", RunStock(QStringLiteral("wrap_end"), notes));
+        QFile::remove(notes);
+    }
+    return f;
+}
+
+// The figures of the long line and the field notes, with the open of the coordinate file of
+// the same size, when it was measured.
+Figures SummarizeShapes(const Figures& f, const std::vector<SizeResult>& results)
+{
+    Figures summary;
+    for (const SizeResult& result : results) {
+        if (result.megabytes == kLongLineMegabytes)
+            summary["long_line_open_ratio"] = f.at("long_line.ours.open_seconds") / result.figures.at("ours.open_seconds");
+    }
+    summary["long_line_keystroke_ms"] = f.at("long_line.ours.keystroke_middle_median_seconds") * 1e3;
+    summary["long_line_speedup"] =
+        f.at("long_line.stock.keystroke_middle_median_seconds") / f.at("long_line.ours.keystroke_middle_median_seconds");
+    if (f.contains("notes_100.ours.wrap_end_seconds"))
+        summary["wrap_end_ms_100mb"] = f.at("notes_100.ours.wrap_end_seconds") * 1e3;
+    if (f.contains("notes_10.ours.wrap_end_seconds"))
+        summary["wrap_speedup"] = f.at("notes_10.stock.wrap_end_seconds") / f.at("notes_10.ours.wrap_end_seconds");
+    summary["idle_cpu_percent"] = f.at("long_line.ours.idle_cpu_percent");
+    return summary;
+}
+
+void PrintShapes(const Figures& f, const Figures& s, int runs)
+{
+    const auto AtMost = [](double value, double goal) { return Goal(value <= goal, "goal ≤ %g", goal); };
+    const auto AtLeast = [](double value, double goal) { return Goal(value >= goal, "goal ≥ %g", goal); };
+    std::printf("\n%.0f MB Windows-1251 file of GeoJSON-like features on one line, best of %d run%s; the system's "
+                "QScintilla one run\n",
+                kLongLineMegabytes, runs, runs == 1 ? "" : "s");
+    Row("open to first paint", Sec(f.at("long_line.ours.open_seconds")));
+    if (s.contains("long_line_open_ratio")) {
+        Row("  ÷ open of the coordinate file: long_line_open_ratio", Format("%.2f", s.at("long_line_open_ratio")),
+            AtMost(s.at("long_line_open_ratio"), 1.5));
+    }
+    Row("keystroke in the middle with the repaint, median: long_line_keystroke_ms",
+        Ms(f.at("long_line.ours.keystroke_middle_median_seconds")), AtMost(s.at("long_line_keystroke_ms"), 50));
+    Row("keystroke in the middle with the repaint, slowest", Ms(f.at("long_line.ours.keystroke_middle_max_seconds")));
+    Row("keystroke at the end with the repaint, median", Ms(f.at("long_line.ours.keystroke_end_median_seconds")));
+    Row("keystroke at the end with the repaint, slowest", Ms(f.at("long_line.ours.keystroke_end_max_seconds")));
+    Row("processor at rest for 5 s, caret blinking: idle_cpu_percent", Format("%.1f %%", s.at("idle_cpu_percent")),
+        AtMost(s.at("idle_cpu_percent"), 1));
+    Row("system QScintilla: open to first paint", Sec(f.at("long_line.stock.open_seconds")));
+    Row("system QScintilla: keystroke in the middle, median", Ms(f.at("long_line.stock.keystroke_middle_median_seconds")));
+    Row("  system ÷ ours, keystroke in the middle: long_line_speedup", Format("%.1f", s.at("long_line_speedup")),
+        AtLeast(s.at("long_line_speedup"), 20));
+    for (const double megabytes : kFieldNotesMegabytes) {
+        const std::string kind = "notes_" + std::to_string(int(megabytes));
+        if (!f.contains(kind + ".ours.wrap_end_seconds"))
+            continue;
+        std::printf("\n%.0f MB field notes, every line wrapping (300 to 2000 characters), word wrap on\n", megabytes);
+        Row("Ctrl+End to first paint", Ms(f.at(kind + ".ours.wrap_end_seconds")),
+            megabytes == kFieldNotesMegabytes.back() ? "wrap_end_ms_100mb   " + AtMost(s.at("wrap_end_ms_100mb"), 1500)
+                                                     : std::string());
+        Row("keystroke after it, median", Ms(f.at(kind + ".ours.keystroke_after_wrap_end_median_seconds")));
+        if (f.contains(kind + ".stock.wrap_end_seconds")) {
+            Row("system QScintilla: Ctrl+End to first paint", Ms(f.at(kind + ".stock.wrap_end_seconds")));
+            Row("system QScintilla: keystroke after it, median",
+                Ms(f.at(kind + ".stock.keystroke_after_wrap_end_median_seconds")));
+            Row("  system ÷ ours, Ctrl+End: wrap_speedup", Format("%.1f", s.at("wrap_speedup")),
+                AtLeast(s.at("wrap_speedup"), 20));
+        }
+    }
+}
+
 std::vector<double> ParseSizes(const char* list)
 {
     std::vector<double> sizes;
@@ -636,7 +828,7 @@ int RunAll(int argc, char** argv)
         // The runs alternate between the measurements, so that a busy spell of the machine
         // falls on baselines and ours alike.
         for (int run = 0; run < sizeRuns; ++run) {
-            for (const char* kind : {"read", "decode", "read_decode", "encode_write", "ours"})
+            for (const char* kind : {"read", "decode", "read_decode", "open_limit", "encode_write", "ours"})
                 Merge(result.figures, kind, RunChild(QString::fromLatin1(kind), path, work.path()));
         }
         const bool byteExact = SameBytes(path, work.filePath(QStringLiteral("saved.txt")));
@@ -648,6 +840,10 @@ int RunAll(int argc, char** argv)
         results.push_back(std::move(result));
     }
 
+    const Figures shapes = MeasureShapes(work, sizes, runs);
+    const Figures shapeSummary = SummarizeShapes(shapes, results);
+    PrintShapes(shapes, shapeSummary, runs);
+
     // The file of the goals, or else the largest.
     const auto headline = std::max_element(results.begin(), results.end(), [](const auto& a, const auto& b) {
         return std::pair(a.megabytes == kGoalMegabytes, a.megabytes) < std::pair(b.megabytes == kGoalMegabytes, b.megabytes);
@@ -658,6 +854,14 @@ int RunAll(int argc, char** argv)
          {"open_ratio", "rss_ratio", "find_mbps", "keystroke_ms", "save_ratio", "replace_all_ratio",
           "replace_all_peak_ratio", "qplaintextedit_speedup"}) {
         if (const auto figure = summary.find(name); figure != summary.end())
+            std::printf("%s %.4g\n", name, figure->second);
+    }
+    // Long lines, word wrap and the limit of an open.
+    Figures last = shapeSummary;
+    last["open_limit_ratio"] = summary.at("open_limit_ratio");
+    for (const char* name : {"long_line_open_ratio", "long_line_keystroke_ms", "long_line_speedup", "wrap_end_ms_100mb",
+                             "wrap_speedup", "open_limit_ratio", "idle_cpu_percent"}) {
+        if (const auto figure = last.find(name); figure != last.end())
             std::printf("%s %.4g\n", name, figure->second);
     }
     return 0;
