@@ -6,8 +6,12 @@
 //
 //   bench_large_documents [--sizes 10,100] [--gigabyte] [--runs 3]
 //
-// The last lines give the figures of the 100 MB file (or of the largest one measured) as
-// "name value". Peak memory comes from /proc/self/status, so the program runs on Linux.
+// Then a 10 MB file on one line and field notes whose lines all wrap, beside the system's
+// QScintilla in the child program bench_stock_editor.
+//
+// The last lines give the figures of the 100 MB file (or of the largest one measured), then
+// those of the long line and the field notes, as "name value". Peak memory comes from
+// /proc/self/status, so the program runs on Linux.
 
 #include "Measuring.h"
 #include "core/DocumentFormat.h"
