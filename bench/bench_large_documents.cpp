@@ -236,7 +236,7 @@ int MeasureOurs(const QString& path, const QString& work)
 
     // Every decimal comma becomes a point, millions of replacements as one undo step, and Undo
     // brings the commas back; the rest goes on with the text as opened. The peak counts the
-    // text, the new text built for the editor and the undo step.
+    // text kept for Undo and the new one.
     const std::string_view text = editor->TextView();
     Report("replace_all_count", double(std::count(text.begin(), text.end(), ',')));
     window.MainReplaceDialog->SetFindText(QStringLiteral(","));
@@ -245,8 +245,7 @@ int MeasureOurs(const QString& path, const QString& work)
     Report("replace_all_seconds", watch.Time([&] { window.MainReplaceDialogReplaceAll(); }));
     Report("replace_all_peak_bytes", PeakBytes() - empty);
     Report("replace_all_undo_seconds", watch.Time([&] { window.EditUndoClick(); }));
-    // The history holds both texts, which the figures that follow must not count.
-    editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+    // The figures that follow count from here.
     ResetPeak();
 
     Report("jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));

@@ -2,8 +2,51 @@
 
 #include "core/TextSearch.h"
 
+#include <string>
+
+namespace {
+
+// Replacements gather in a buffer of about this size before they go out; an unchanged run at
+// least this long goes out as it is.
+constexpr std::size_t kPieceSize = 1 << 20;
+
+class PieceWriter {
+public:
+    explicit PieceWriter(const TextPieces& pieces) : pieces_(pieces) { buffer_.reserve(kPieceSize + kPieceSize / 4); }
+
+    void Copy(std::string_view run)
+    {
+        if (run.size() >= kPieceSize) {
+            Flush();
+            pieces_(run);
+            return;
+        }
+        Add(run);
+    }
+
+    void Add(std::string_view text)
+    {
+        buffer_.append(text);
+        if (buffer_.size() >= kPieceSize)
+            Flush();
+    }
+
+    void Flush()
+    {
+        if (!buffer_.empty())
+            pieces_(buffer_);
+        buffer_.clear();
+    }
+
+private:
+    const TextPieces& pieces_;
+    std::string buffer_;
+};
+
+}  // namespace
+
 TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, std::string_view with,
-                        std::size_t position)
+                        std::size_t position, const TextPieces& pieces)
 {
     TReplacement result;
     result.position = position;
@@ -11,23 +54,22 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
     if (found < 0)
         return result;
     const std::size_t length = pattern.Length();
-    result.start = static_cast<std::size_t>(found);
-    // Exact when the replacement is not longer, as when a decimal point becomes a comma.
-    result.replaced.reserve(text.size() - result.start);
-    std::size_t copied = result.start;
+    PieceWriter writer(pieces);
+    // The length of the new text written so far, and the end of the old text it stands for.
+    std::size_t written = 0;
+    std::size_t copied = 0;
     while (found >= 0) {
         const auto at = static_cast<std::size_t>(found);
-        result.replaced.append(text.data() + copied, at - copied);
-        result.replaced.append(with);
+        writer.Copy(text.substr(copied, at - copied));
+        writer.Add(with);
+        written += at - copied + with.size();
         copied = at + length;
         ++result.count;
-        if (position > at) {
-            const std::size_t oldEnd = at + length;
-            result.position = position >= oldEnd ? position - oldEnd + (result.start + result.replaced.size())
-                                                 : result.start + result.replaced.size();
-        }
+        if (position > at)
+            result.position = position >= copied ? position - copied + written : written;
         found = pattern.FindForward(text, copied);
     }
-    result.end = copied;
+    writer.Copy(text.substr(copied));
+    writer.Flush();
     return result;
 }

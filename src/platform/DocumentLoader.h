@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/DocumentBuilder.h"
 #include "platform/DocumentFile.h"
 
-#include <Qsci/qsciscintillabase.h>
+#include <optional>
 
 // Reads a document file into a Scintilla document of its own, which an editor shows only once
 // the whole text is in it: a load that fails or is stopped leaves the editor as it was.
@@ -16,6 +17,6 @@ public:
     void ShowIn(QsciScintillaBase& editor);
 
 private:
-    // Holds the document while it is filled; never shown.
-    QsciScintillaBase loader_;
+    // Holds the document while it is filled; its buffer takes the text's size at once.
+    std::optional<TDocumentBuilder> document_;
 };

@@ -14,7 +14,7 @@ QMenu* CreateEditorContextMenu(TRichEdit& editor)
         action->setEnabled(enabled);
         ConnectHandler(action, &QAction::triggered, &editor, command);
     };
-    add(QStringLiteral("&Отменить"), &TRichEdit::Undo, editor.isUndoAvailable());
+    add(QStringLiteral("&Отменить"), &TRichEdit::Undo, editor.CanUndo());
     menu->addSeparator();
     add(QStringLiteral("&Вырезать"), &TRichEdit::CutToClipboard, selected);
     add(QStringLiteral("&Копировать"), &TRichEdit::CopyToClipboard, selected);

@@ -1,6 +1,7 @@
 #include "platform/RichEdit.h"
 
 #include "core/DocumentFormat.h"
+#include "platform/DocumentBuilder.h"
 #include "platform/DocumentFile.h"
 #include "platform/DocumentLoader.h"
 #include "platform/EditorAccessible.h"
@@ -19,6 +20,22 @@
 
 #include <cstdint>
 #include <string>
+
+namespace {
+
+// Adds the line outside the undo history: earlier undo steps all lie before the end, so they stay valid.
+void AppendLineTo(const QsciScintillaBase& editor, const QString& line)
+{
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const long last = length > 0 ? editor.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, length - 1) : '\n';
+    const bool onEmptyLine = last == '\n' || last == '\r';
+    const QByteArray piece = (onEmptyLine ? line + QStringLiteral("\r\n") : QStringLiteral("\r\n") + line).toUtf8();
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+}
+
+}  // namespace
 
 TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
 {
@@ -51,8 +68,14 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
     new TEncodableEntryFilter(this);
 }
 
+TRichEdit::~TRichEdit()
+{
+    ReleaseReplacedTexts();
+}
+
 void TRichEdit::Clear()
 {
+    ReleaseReplacedTexts();
     SendScintilla(SCI_CLEARALL);
     wordWrap_->Reset();
     SendScintilla(SCI_EMPTYUNDOBUFFER);
@@ -68,6 +91,9 @@ void TRichEdit::ClearModified()
 {
     SendScintilla(SCI_SETSAVEPOINT);
     changedOutsideUndo_ = false;
+    // The texts that Undo would bring back now differ from the file.
+    for (TReplacedText& replaced : replacedTexts_)
+        replaced.changedOutsideUndo = true;
 }
 
 bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
@@ -75,6 +101,7 @@ bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
     TDocumentLoader loader;
     if (!loader.Load(path, progress))
         return false;
+    ReleaseReplacedTexts();
     loader.ShowIn(*this);
     wordWrap_->Reset();
     ClearModified();
@@ -95,7 +122,15 @@ std::string_view TRichEdit::TextView() const
 
 void TRichEdit::Undo()
 {
-    undo();
+    if (SendScintilla(SCI_CANUNDO) == 0 && !replacedTexts_.empty())
+        RestoreReplacedText();
+    else
+        undo();
+}
+
+bool TRichEdit::CanUndo() const
+{
+    return SendScintilla(SCI_CANUNDO) != 0 || !replacedTexts_.empty();
 }
 
 void TRichEdit::CutToClipboard()
@@ -125,14 +160,14 @@ void TRichEdit::SelectAll()
 
 void TRichEdit::AppendLine(const QString& line)
 {
-    const std::string_view text = TextView();
-    const bool onEmptyLine = text.empty() || text.back() == '\n' || text.back() == '\r';
-    const QByteArray piece = (onEmptyLine ? line + QStringLiteral("\r\n") : QStringLiteral("\r\n") + line).toUtf8();
-    // Outside the undo history: the line stays even when the user undoes.
-    // Earlier undo steps all lie before the end, so they stay valid.
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.constData());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    AppendLineTo(*this, line);
+    // Also to the texts that Undo would bring back, so that the line stays whatever is undone.
+    for (TReplacedText& replaced : replacedTexts_) {
+        QsciScintillaBase other;
+        other.SendScintilla(SCI_SETDOCPOINTER, 0UL, replaced.document);
+        AppendLineTo(other, line);
+        replaced.changedOutsideUndo = true;
+    }
     changedOutsideUndo_ = true;
     SendScintilla(SCI_DOCUMENTEND);
 }
@@ -176,18 +211,49 @@ void TRichEdit::ReplaceSelection(std::string_view text)
     SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), terminated.c_str());
 }
 
-void TRichEdit::ReplaceRange(std::size_t start, std::size_t end, std::string_view text, std::size_t caret)
+void TRichEdit::ReplaceWholeText(TDocumentBuilder& text, std::size_t caret)
 {
-    const long firstLine = SendScintilla(SCI_GETFIRSTVISIBLELINE);
-    const long xOffset = SendScintilla(SCI_GETXOFFSET);
-    SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_SETTARGETSTART, static_cast<unsigned long>(start));
-    SendScintilla(SCI_SETTARGETEND, static_cast<unsigned long>(end));
-    SendScintilla(SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()), text.data());
-    SendScintilla(SCI_ENDUNDOACTION);
-    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
-    SendScintilla(SCI_SETFIRSTVISIBLELINE, firstLine);
-    SendScintilla(SCI_SETXOFFSET, xOffset);
+    const TView view = CurrentView();
+    void* const before = SendScintillaPtrResult(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, before);
+    replacedTexts_.push_back({before, view, changedOutsideUndo_});
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, text.Document());
+    // The new text has no history of its own, so its save point cannot tell that it changed.
+    changedOutsideUndo_ = true;
+    wordWrap_->Reset();
+    ShowView({caret, view.firstLine, view.xOffset});
+}
+
+TRichEdit::TView TRichEdit::CurrentView() const
+{
+    return {static_cast<std::size_t>(SendScintilla(SCI_GETCURRENTPOS)), SendScintilla(SCI_GETFIRSTVISIBLELINE),
+            SendScintilla(SCI_GETXOFFSET)};
+}
+
+void TRichEdit::ShowView(const TView& view)
+{
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(view.caret));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, view.firstLine);
+    SendScintilla(SCI_SETXOFFSET, view.xOffset);
+}
+
+void TRichEdit::RestoreReplacedText()
+{
+    const TReplacedText replaced = replacedTexts_.back();
+    replacedTexts_.pop_back();
+    // The editor takes a reference of its own and lets the replacing text go.
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, replaced.document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, replaced.document);
+    changedOutsideUndo_ = replaced.changedOutsideUndo;
+    wordWrap_->Reset();
+    ShowView(replaced.view);
+}
+
+void TRichEdit::ReleaseReplacedTexts()
+{
+    for (const TReplacedText& replaced : replacedTexts_)
+        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, replaced.document);
+    replacedTexts_.clear();
 }
 
 TRichEdit::TCaretPlace TRichEdit::CaretPlace() const

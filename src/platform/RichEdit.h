@@ -5,11 +5,13 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <functional>
+#include <vector>
 
 class QColor;
 class QFont;
 class QString;
 class QsciPrinter;
+class TDocumentBuilder;
 class TWordWrapSwitch;
 
 // The document editor: plain text only, its text in UTF-8 with CR LF line
@@ -22,6 +24,7 @@ class TRichEdit : public QsciScintilla {
 
 public:
     explicit TRichEdit(QWidget* parent = nullptr);
+    ~TRichEdit() override;
 
     // Empties the text; the modified flag and the undo history go with it.
     void Clear();
@@ -40,7 +43,9 @@ public:
     // The whole text as UTF-8, without a copy; valid until the next edit.
     std::string_view TextView() const;
 
+    // Undoes the last change: an edit, or a replacement of the whole text.
     void Undo();
+    bool CanUndo() const;
     void CutToClipboard();
     void CopyToClipboard();
     void PasteFromClipboard();
@@ -68,10 +73,11 @@ public:
 
     // Replaces the selection with the text as one undo step; the caret follows the new text.
     void ReplaceSelection(std::string_view text);
-    // Replaces the editor positions from start to end with the text as one undo step, given to
-    // the editor whole, so that a change of millions of places costs one edit. The caret goes
-    // to the given position of the new text with nothing selected; the view stays where it was.
-    void ReplaceRange(std::size_t start, std::size_t end, std::string_view text, std::size_t caret);
+    // Shows the built text in place of the whole text as one undo step, so that a change of
+    // millions of places costs no more than an open. Undo brings the text before it back whole,
+    // with its own history: the editor's history would keep both texts. The caret goes to the
+    // given position of the new text with nothing selected; the view stays where it was.
+    void ReplaceWholeText(TDocumentBuilder& text, std::size_t caret);
 
     // The caret's line and column, both counted from 1; a column counts characters, a tab as one.
     struct TCaretPlace {
@@ -103,6 +109,27 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Where the caret and the view stand.
+    struct TView {
+        std::size_t caret;
+        long firstLine;
+        long xOffset;
+    };
+    TView CurrentView() const;
+    void ShowView(const TView& view);
+
+    // A whole text replaced, which Undo brings back: its Scintilla document, held by a reference
+    // of ours, where it was shown, and whether it differs from the file beyond its save point.
+    struct TReplacedText {
+        void* document;
+        TView view;
+        bool changedOutsideUndo;
+    };
+    void RestoreReplacedText();
+    // The history goes with a new document or an emptied one.
+    void ReleaseReplacedTexts();
+
+    std::vector<TReplacedText> replacedTexts_;
     TWordWrapSwitch* wordWrap_;
     // Set by changes made outside the undo history, which the editor's own
     // save point cannot see.

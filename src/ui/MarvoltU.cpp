@@ -5,6 +5,7 @@
 #include "core/TextReplace.h"
 #include "core/TextSearch.h"
 #include "platform/Application.h"
+#include "platform/DocumentBuilder.h"
 #include "platform/DocumentFile.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RichEdit.h"
@@ -398,13 +399,16 @@ void TMarvoltMain::DoReplaceAll()
         return;
     const TSearchPattern pattern(Utf8(findText), MainReplaceDialog->WholeWord(), MainReplaceDialog->MatchCase());
     const auto caret = static_cast<std::size_t>(MainMemo->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    const TReplacement replacement =
-        ReplaceAll(MainMemo->TextView(), pattern, Utf8(MainReplaceDialog->ReplaceText()), caret);
+    const std::string_view text = MainMemo->TextView();
+    // The new text is written beside the old one, which stays for Undo.
+    TDocumentBuilder replaced(text.size());
+    const TReplacement replacement = ReplaceAll(text, pattern, Utf8(MainReplaceDialog->ReplaceText()), caret,
+                                                [&replaced](std::string_view piece) { replaced.Append(piece); });
     if (replacement.count == 0) {
         statusBar()->showMessage(NotFoundStart + findText + NotFoundEnd);
         return;
     }
-    MainMemo->ReplaceRange(replacement.start, replacement.end, replacement.replaced, replacement.position);
+    MainMemo->ReplaceWholeText(replaced, replacement.position);
     statusBar()->showMessage(ReplacedCount.arg(Grouped(replacement.count)));
     ShowCaretPlace();
 }

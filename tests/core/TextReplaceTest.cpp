@@ -24,9 +24,23 @@ struct Case {
     std::size_t count;
 };
 
-std::string Apply(std::string_view text, const TReplacement& r)
+// The new text, and what replacing came to.
+struct Replaced {
+    std::string text;
+    TReplacement replacement;
+    std::size_t pieces = 0;
+};
+
+Replaced Replace(std::string_view text, std::string_view what, std::string_view with, bool wholeWord, bool matchCase,
+                 std::size_t position = 0)
 {
-    return std::string(text.substr(0, r.start)) + r.replaced + std::string(text.substr(r.end));
+    Replaced result;
+    result.replacement = ReplaceAll(text, TSearchPattern(what, wholeWord, matchCase), with, position,
+                                    [&](std::string_view piece) {
+                                        result.text += piece;
+                                        ++result.pieces;
+                                    });
+    return result;
 }
 
 TEST(TextReplace, ReplacesEveryOccurrenceUnderTheFindsRules)
@@ -53,25 +67,30 @@ TEST(TextReplace, ReplacesEveryOccurrenceUnderTheFindsRules)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const TReplacement r = ReplaceAll(c.text, TSearchPattern(c.what, c.wholeWord, c.matchCase), c.with, 0);
-        EXPECT_EQ(Apply(c.text, r), c.expected);
-        EXPECT_EQ(r.count, c.count);
-        if (c.count == 0) {
-            EXPECT_EQ(r.start, r.end);
-            EXPECT_TRUE(r.replaced.empty());
-        }
+        const Replaced r = Replace(c.text, c.what, c.with, c.wholeWord, c.matchCase);
+        EXPECT_EQ(r.replacement.count, c.count);
+        // Nothing is written when nothing is replaced, so the editor keeps its text.
+        EXPECT_EQ(r.text, c.count == 0 ? "" : c.expected);
     }
 }
 
-// The replaced part runs from the first occurrence to the end of the last, so that the editor
-// rewrites no more than it must.
-TEST(TextReplace, ReplacedPartSpansTheOccurrencesOnly)
+// A large text goes out in pieces of about a megabyte, never all at once, whether its
+// occurrences are dense or it has long unchanged runs.
+TEST(TextReplace, LargeTextsGoOutInPieces)
 {
-    const std::string_view text = "head 1.5 mid 2.5 tail";
-    const TReplacement r = ReplaceAll(text, TSearchPattern(".", kAnyPart, kMatchCase), ",", 0);
-    EXPECT_EQ(r.start, text.find('.'));
-    EXPECT_EQ(r.end, text.rfind('.') + 1);
-    EXPECT_EQ(r.replaced, ",5 mid 2,");
+    std::string dense;
+    for (int i = 0; i < 400000; ++i)
+        dense += "1,5\t";
+    const Replaced denseResult = Replace(dense, ",", ".", kAnyPart, kMatchCase);
+    EXPECT_EQ(denseResult.replacement.count, 400000u);
+    EXPECT_EQ(denseResult.text.find(','), std::string::npos);
+    EXPECT_EQ(denseResult.text.size(), dense.size());
+    EXPECT_GE(denseResult.pieces, 2u);
+
+    const std::string sparse = "a," + std::string(3 << 20, 'x') + ",b";
+    const Replaced sparseResult = Replace(sparse, ",", ";", kAnyPart, kMatchCase);
+    EXPECT_EQ(sparseResult.text, "a;" + std::string(3 << 20, 'x') + ";b");
+    EXPECT_GE(sparseResult.pieces, 3u);
 }
 
 TEST(TextReplace, CarriesAPositionOver)
@@ -91,10 +110,9 @@ TEST(TextReplace, CarriesAPositionOver)
     };
     for (const PositionCase& c : cases) {
         SCOPED_TRACE(c.before);
-        EXPECT_EQ(ReplaceAll("0ab3ab6", TSearchPattern("ab", kAnyPart, kMatchCase), "xyz", c.before).position,
-                  c.after);
+        EXPECT_EQ(Replace("0ab3ab6", "ab", "xyz", kAnyPart, kMatchCase, c.before).replacement.position, c.after);
     }
-    EXPECT_EQ(ReplaceAll("none", TSearchPattern("ab", kAnyPart, kMatchCase), "xyz", 3).position, 3u);
+    EXPECT_EQ(Replace("none", "ab", "xyz", kAnyPart, kMatchCase, 3).replacement.position, 3u);
 }
 
 // Every occurrence FindForward steps through, and no other: checked on a text long enough for
@@ -117,9 +135,9 @@ TEST(TextReplace, AgreesWithStepsOfTheFind)
                 ++count;
             }
             expected += text.substr(copied);
-            const TReplacement r = ReplaceAll(text, TSearchPattern("пт", wholeWord, matchCase), "#", 0);
-            EXPECT_EQ(Apply(text, r), expected);
-            EXPECT_EQ(r.count, count);
+            const Replaced r = Replace(text, "пт", "#", wholeWord, matchCase);
+            EXPECT_EQ(r.text, expected);
+            EXPECT_EQ(r.replacement.count, count);
             EXPECT_GT(count, 0u);
         }
     }

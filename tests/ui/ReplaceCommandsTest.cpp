@@ -70,7 +70,7 @@ TEST_P(ReplaceAllTest, ReplacesEveryOccurrenceAsOneUndoStep)
     EXPECT_TRUE(platform->boxes.empty());
     const bool changed = std::string_view(row.text) != row.expected;
     EXPECT_EQ(Modified(), changed);
-    EXPECT_EQ(window->MainMemo->isUndoAvailable(), changed);
+    EXPECT_EQ(window->MainMemo->CanUndo(), changed);
     if (changed) {
         Run("EditUndo");
         EXPECT_EQ(Bytes(), row.text);
@@ -291,6 +291,98 @@ TEST_F(ReplaceDialogTest, EmptyFindTextDoesNothing)
     EXPECT_EQ(SelectionStart(), 0);
     EXPECT_EQ(SelectionEnd(), 1);
     EXPECT_TRUE(Status().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Undo after a replace-all among other edits: the replaced text comes back whole, in its place
+// in the history.
+class ReplaceAllHistoryTest : public ReplaceFixture {
+protected:
+    void ReplaceAllOf(const char* find, const char* with)
+    {
+        window->MainReplaceDialog->SetFindText(QString::fromUtf8(find));
+        window->MainReplaceDialog->SetReplaceText(QString::fromUtf8(with));
+        Click("ReplaceAllButton");
+    }
+};
+
+TEST_F(ReplaceAllHistoryTest, EditsAfterwardsAreUndoneFirst)
+{
+    SetUpDialog("1.5\r\n2.5", 0, 0, ".", ",", false, true);
+    ShowActive();
+    ReplaceAllOf(".", ",");
+    window->MainMemo->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    Type(QStringLiteral("ж"));
+    EXPECT_EQ(Bytes(), "1,5\r\n2,5ж");
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "1,5\r\n2,5");
+    EXPECT_TRUE(Modified());
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "1.5\r\n2.5");
+    EXPECT_FALSE(Modified());
+    EXPECT_FALSE(window->MainMemo->CanUndo());
+}
+
+TEST_F(ReplaceAllHistoryTest, TwoReplaceAllsUndoOneAtATimeToEarlierEdits)
+{
+    SetUpDialog("a.b", 0, 0, ".", ",", false, true);
+    ShowActive();
+    Type(QStringLiteral("x"));
+    ReplaceAllOf(".", ",");
+    ReplaceAllOf(",", ";");
+    EXPECT_EQ(Bytes(), "xa;b");
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "xa,b");
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "xa.b");
+    EXPECT_TRUE(Modified());
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "a.b");
+    EXPECT_FALSE(Modified());
+}
+
+// A text brought back by Undo after the new one was saved differs from the file.
+TEST_F(ReplaceAllHistoryTest, UndoAfterASaveLeavesTheDocumentModified)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SetUpDialog("1.5", 0, 0, ".", ",", false, true);
+    ReplaceAllOf(".", ",");
+    platform->dialogAnswers.push_back(dir.filePath(QStringLiteral("a.txt")));
+    platform->progressAnswers.push_back(std::nullopt);
+    Run("FileSaveAs");
+    EXPECT_FALSE(Modified());
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "1.5");
+    EXPECT_TRUE(Modified());
+}
+
+// The time-and-date line cannot be undone, also when Undo brings back a replaced text.
+TEST_F(ReplaceAllHistoryTest, TheDateLineStaysWhenTheReplacementIsUndone)
+{
+    SetUpDialog("1.5", 0, 0, ".", ",", false, true);
+    ReplaceAllOf(".", ",");
+    Run("EditData");
+    ASSERT_TRUE(Bytes().starts_with("1,5\r\n09:05:07 "));
+    const std::string line = Bytes().substr(3);
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "1.5" + line);
+    EXPECT_TRUE(Modified());
+}
+
+// A new or opened document starts a history of its own.
+TEST_F(ReplaceAllHistoryTest, ANewDocumentDropsTheReplacedText)
+{
+    SetUpDialog("1.5", 0, 0, ".", ",", false, true);
+    ReplaceAllOf(".", ",");
+    platform->boxAnswers.push_back(TMessageAnswer::No);
+    Run("FileCreate");
+    EXPECT_FALSE(window->MainMemo->CanUndo());
+    Run("EditUndo");
+    EXPECT_EQ(Bytes(), "");
 }
 
 }  // namespace
