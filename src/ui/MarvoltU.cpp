@@ -51,6 +51,8 @@ const QString NotFoundStart = QStringLiteral("Текст '");
 const QString NotFoundEnd = QStringLiteral("' не найден");
 const QString ReplacedCount = QStringLiteral("Заменено: %1");
 const QString CaretPlaceText = QStringLiteral("Стр %1, стлб %2");
+// The status bar has room for line and column numbers up to this.
+constexpr std::size_t WidestLine = 888'888'888;
 const QString LinePrompt = QStringLiteral("Номер строки (от 1 до %1):");
 const QString NotALineNumber = QStringLiteral("'%1' не является номером строки.\nВведите число от 1 до %2.");
 const QString NoSuchLine = QStringLiteral("В документе нет строки %1.\nВведите число от 1 до %2.");
@@ -82,6 +84,10 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     MainReplaceDialog = new TReplaceDialog(this);
     MainCaretPlace = new QLabel(this);
     MainCaretPlace->setObjectName(QStringLiteral("MainCaretPlace"));
+    // A size of its own that no text changes: otherwise every keystroke would lay out the window
+    // again, which costs more than the keystroke.
+    MainCaretPlace->setText(CaretPlaceText.arg(Grouped(WidestLine), Grouped(WidestLine)));
+    MainCaretPlace->setFixedSize(MainCaretPlace->sizeHint());
     statusBar()->addPermanentWidget(MainCaretPlace);
     ShowCaretPlace();
     MainFontDialog = {MainMemo->font(), QColor(Qt::black)};
