@@ -1,4 +1,5 @@
 #include "platform/RichEdit.h"
+#include "support/Dropping.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
 
@@ -42,13 +43,7 @@ void Drop(TRichEdit* editor, const QString& text)
 {
     QMimeData data;
     data.setText(text);
-    const QPoint position(2, 2);
-    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &enter);
-    QDragMoveEvent move(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &move);
-    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &drop);
+    DropOn(editor, data);
 }
 
 struct EntryWay {

@@ -1,8 +1,8 @@
+#include "support/Dropping.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
-#include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -26,19 +26,6 @@ void PrintTo(const Outcome& outcome, std::ostream* out)
     *out << outcome.caption.toStdString() << " / " << outcome.fileName.toStdString() << " / \""
          << outcome.text.toStdString() << "\" / modified " << outcome.modified << " / "
          << outcome.events.join(u',').toStdString() << " / " << outcome.progressTexts.join(u',').toStdString();
-}
-
-// A drag that ends on the editor, as the file manager or another program makes it.
-void DropOn(TRichEdit* editor, const QMimeData& data)
-{
-    const QPoint position(2, 2);
-    QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &enter);
-    QDragMoveEvent move(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &move);
-    QDropEvent drop(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(editor->viewport(), &drop);
-    QCoreApplication::processEvents();
 }
 
 // A file handed to the program from outside opens as the Open command opens it.
