@@ -4,10 +4,10 @@
 #include "ui/EncodableValidator.h"
 #include "ui_ReplaceDialog.h"
 
-TReplaceDialog::TReplaceDialog(QWidget* owner) : QDialog(owner), ui_(std::make_unique<Ui::TReplaceDialog>())
+TReplaceDialog::TReplaceDialog(QWidget* owner) : TSearchDialog(owner), ui_(std::make_unique<Ui::TReplaceDialog>())
 {
     ui_->setupUi(this);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    BindSearchFields(ui_->FindText, ui_->WholeWord, ui_->MatchCase);
     auto* encodable = new TEncodableValidator(this);
     ui_->FindText->setValidator(encodable);
     ui_->ReplaceText->setValidator(encodable);
@@ -19,16 +19,6 @@ TReplaceDialog::TReplaceDialog(QWidget* owner) : QDialog(owner), ui_(std::make_u
 
 TReplaceDialog::~TReplaceDialog() = default;
 
-QString TReplaceDialog::FindText() const
-{
-    return ui_->FindText->text();
-}
-
-void TReplaceDialog::SetFindText(const QString& text)
-{
-    ui_->FindText->setText(text);
-}
-
 QString TReplaceDialog::ReplaceText() const
 {
     return ui_->ReplaceText->text();
@@ -37,31 +27,4 @@ QString TReplaceDialog::ReplaceText() const
 void TReplaceDialog::SetReplaceText(const QString& text)
 {
     ui_->ReplaceText->setText(text);
-}
-
-bool TReplaceDialog::WholeWord() const
-{
-    return ui_->WholeWord->isChecked();
-}
-
-void TReplaceDialog::SetWholeWord(bool on)
-{
-    ui_->WholeWord->setChecked(on);
-}
-
-bool TReplaceDialog::MatchCase() const
-{
-    return ui_->MatchCase->isChecked();
-}
-
-void TReplaceDialog::SetMatchCase(bool on)
-{
-    ui_->MatchCase->setChecked(on);
-}
-
-void TReplaceDialog::Execute()
-{
-    show();
-    raise();
-    activateWindow();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/SearchDialog.h"
 
 #include <memory>
 
@@ -9,26 +9,16 @@ class TReplaceDialog;
 }
 
 // The replace dialog, in the style of the find dialog: the find text and its replacement,
-// whole word and match case, and a button for each step. Closing hides it; it keeps its texts
-// and options for the next opening.
-class TReplaceDialog : public QDialog {
+// whole word and match case, and a button for each step.
+class TReplaceDialog : public TSearchDialog {
     Q_OBJECT
 
 public:
     explicit TReplaceDialog(QWidget* owner);
     ~TReplaceDialog() override;
 
-    QString FindText() const;
-    void SetFindText(const QString& text);
     QString ReplaceText() const;
     void SetReplaceText(const QString& text);
-    bool WholeWord() const;
-    void SetWholeWord(bool on);
-    bool MatchCase() const;
-    void SetMatchCase(bool on);
-
-    // Shows the dialog, or brings it to the front when it is already open.
-    void Execute();
 
 signals:
     // The user asked to find the next occurrence, to replace the selected one, or all of them.
