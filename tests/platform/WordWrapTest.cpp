@@ -2,6 +2,7 @@
 #include "support/FileBytes.h"
 #include "support/Typing.h"
 
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -189,26 +190,42 @@ TEST_F(WordWrapTest, ShownLinesCountAsTooWideExactlyWhenScintillaWrapsThem)
 }
 
 // Ctrl+End among lines that all wrap: the caret is at the end of the text and the
-// window shows the whole last line, however much of the document is wrapped yet.
+// window shows the whole last line, right after the jump, which wraps only the lines it
+// shows, and once the rest of the document has wrapped in the background.
 TEST_F(WordWrapTest, CtrlEndAmongLinesThatWrapShowsTheLastLine)
 {
     editor.setText(Lines(3000, LongLine) + LongLine);
     Show(editor);
+    const long lastLine = editor.lines() - 1;
     QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(DisplayLines(editor, lastLine / 2), 1) << "the jump should not wait for the whole document to wrap";
     Show(editor);
 
     const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), end);
-    const long lastLine = editor.lines() - 1;
-    ASSERT_GT(DisplayLines(editor, lastLine), 1);
-    const long firstRow = editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
-    const long lastLineRow = editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lastLine);
-    EXPECT_GE(lastLineRow, firstRow);
-    EXPECT_LE(lastLineRow + DisplayLines(editor, lastLine),
-              firstRow + editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
-    const long caretY = editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, end);
-    EXPECT_GE(caretY, 0);
-    EXPECT_LT(caretY, editor.viewport()->height());
+    const auto expectLastLineShown = [&] {
+        EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), end);
+        ASSERT_GT(DisplayLines(editor, lastLine), 1);
+        const long firstRow = editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+        const long lastLineRow = editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, lastLine);
+        EXPECT_GE(lastLineRow, firstRow);
+        EXPECT_LE(lastLineRow + DisplayLines(editor, lastLine),
+                  firstRow + editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+        const long caretY = editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, end);
+        EXPECT_GE(caretY, 0);
+        EXPECT_LT(caretY, editor.viewport()->height());
+    };
+    expectLastLineShown();
+
+    QDeadlineTimer deadline(std::chrono::seconds(60));
+    for (long line = 0; line < lastLine && !deadline.hasExpired();) {
+        if (DisplayLines(editor, line) > 1)
+            ++line;
+        else
+            QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(deadline.hasExpired()) << "the background wrap did not finish";
+    Show(editor);
+    expectLastLineShown();
 }
 
 }  // namespace
