@@ -215,9 +215,25 @@ TEST(DocumentFormat, CharactersCountOncePerCharacterWhateverTheirBytes)
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(CountCharacters(text), expected) << text;
-    // Long enough for a vectorised loop, with a Cyrillic letter across each eight-byte boundary.
+    // Counted eight bytes at a time: a Cyrillic letter across each eight-byte boundary, and
+    // every length of tail after the last whole word.
     std::string text = "x";
     for (int i = 0; i < 1000; ++i)
         text += "ж123";
     EXPECT_EQ(CountCharacters(text), 1u + 1000u * 4u);
+    // Nothing but Cyrillic: the count of every byte lane of the eight-byte sums reaches its limit.
+    std::string cyrillic;
+    for (int i = 0; i < 4000; ++i)
+        cyrillic += "ж";
+    EXPECT_EQ(CountCharacters(cyrillic), 4000u);
+    for (std::size_t length = 1; length <= 17; ++length) {
+        std::string bytes;
+        while (bytes.size() < length)
+            bytes += "ёЖ\x7f€";
+        bytes.resize(length);
+        std::size_t expected = 0;
+        for (const char c : bytes)
+            expected += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        EXPECT_EQ(CountCharacters(bytes), expected) << length;
+    }
 }
