@@ -64,7 +64,6 @@ constexpr std::string_view kMissSameCase = "Пункт ГГС Липки";
 constexpr std::string_view kMissOtherCase = "ПУНКТ ГГС ЛИПКИ";
 
 constexpr int kKeystrokes = 21;
-constexpr std::size_t kWrapAllLimit = 20'000'000;
 // Narrower than a coordinate line.
 constexpr int kNarrowWidth = 200;
 
@@ -273,10 +272,8 @@ int MeasureOurs(const QString& path, const QString& work)
     Report("keystroke_wrapping_max_seconds", *std::max_element(wrapping.begin(), wrapping.end()));
     Report("wrap_scroll_start_seconds", watch.Time([&] { scrollBar->setValue(0); }));
     Report("wrap_peak_bytes", PeakBytes() - empty);
-    // A caret key beyond the wrapped lines makes Scintilla wrap all the rest at once: a minute
-    // at 100 MB, so only small files measure it.
-    if (editor->TextView().size() < kWrapAllLimit)
-        Report("wrap_jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
+    // A caret key beyond the wrapped lines wraps the lines it shows; the rest goes on in the background.
+    Report("wrap_jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
     MarvoltMain = nullptr;
     return 0;
 }
@@ -681,11 +678,7 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     Row("  keystroke while Scintilla wraps in the background, slowest", Ms(f.at("ours.keystroke_wrapping_max_seconds")));
     Row("  scroll bar to the start while Scintilla wraps", Ms(f.at("ours.wrap_scroll_start_seconds")));
     Row("  peak memory above an empty editor", Format("%.2f× file", f.at("ours.wrap_peak_bytes") / size));
-    if (f.contains("ours.wrap_jump_end_seconds"))
-        Row("  Ctrl+End while Scintilla wraps (wraps every remaining line)", Ms(f.at("ours.wrap_jump_end_seconds")));
-    else
-        Row("  Ctrl+End while Scintilla wraps (wraps every remaining line)", "not measured",
-            "a minute or more at this size");
+    Row("  Ctrl+End while Scintilla wraps", Ms(f.at("ours.wrap_jump_end_seconds")));
     if (withPlain) {
         Row("bare QPlainTextEdit ÷ ours, open: qplaintextedit_speedup", Format("%.1f", s.at("qplaintextedit_speedup")),
             AtLeast(s.at("qplaintextedit_speedup"), 10));
