@@ -275,7 +275,7 @@ std::string ReplaceUnencodable(std::string_view utf8Text)
 std::size_t CountCharacters(std::string_view utf8Text)
 {
     // Eight bytes at a time: a column on a line of megabytes is counted on every caret move.
-    // A continuation byte has its high bit set and the next one clear; each byte of the sum
+    // A continuation byte has its top bit set and the one below it clear; each byte of the sum
     // counts those of its lane, for up to 255 words, then the lanes are added up.
     constexpr std::uint64_t EveryOtherByte = 0x00FF00FF00FF00FF;
     std::size_t continuations = 0;
