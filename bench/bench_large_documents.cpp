@@ -48,6 +48,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -374,17 +375,45 @@ int Measure(int argc, char** argv)
 
 // ---- The run: files, processes and the table ------------------------------------------------
 
+// A generated file of whole lines, written a chunk at a time up to its size. The program ends
+// when the file cannot be created.
+class LinesFile {
+public:
+    LinesFile(const QString& path, std::size_t size) : file_(path), size_(size)
+    {
+        if (!file_.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
+            std::exit(1);
+        }
+    }
+
+    bool Full() const { return full_; }
+    std::size_t Written() const { return written_; }
+
+    // Writes the chunk's lines that fit within the size.
+    void Write(std::string bytes)
+    {
+        if (written_ + bytes.size() > size_)
+            bytes.resize(bytes.rfind('\n', size_ - written_) + 1);
+        file_.write(bytes.data(), qint64(bytes.size()));
+        written_ += bytes.size();
+        full_ = bytes.empty() || written_ >= size_;
+    }
+
+private:
+    QFile file_;
+    std::size_t size_;
+    std::size_t written_ = 0;
+    bool full_ = false;
+};
+
 // A surveyor's coordinate list: a Cyrillic point name and number, then easting, northing and
 // height with decimal commas, tab-separated, CR LF line breaks; written in Windows-1251.
 void GenerateCoordinateFile(const QString& path, std::size_t size)
 {
     static constexpr std::array<std::string_view, 8> names = {"Пункт", "Репер", "Марка", "Станция",
                                                              "Пикет", "Опора", "Колодец", "Угол здания"};
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    LinesFile file(path, size);
     std::mt19937 random(20240601);
     const auto digits = [&](unsigned count) {
         std::string text;
@@ -392,10 +421,9 @@ void GenerateCoordinateFile(const QString& path, std::size_t size)
             text += char('0' + random() % 10);
         return text;
     };
-    std::size_t written = 0;
     bool nearEndWritten = false;
     std::string text;
-    while (written < size) {
+    while (!file.Full()) {
         text.clear();
         while (text.size() < (1u << 20)) {
             text += names[random() % names.size()];
@@ -406,18 +434,12 @@ void GenerateCoordinateFile(const QString& path, std::size_t size)
         }
         std::string bytes = EncodeDocument(text);
         const std::size_t nearEnd = size * 49 / 50;
-        if (!nearEndWritten && written + bytes.size() >= nearEnd) {
-            const std::size_t lineStart = bytes.rfind('\n', nearEnd - written) + 1;
+        if (!nearEndWritten && file.Written() + bytes.size() >= nearEnd) {
+            const std::size_t lineStart = bytes.rfind('\n', nearEnd - file.Written()) + 1;
             bytes.insert(lineStart, EncodeDocument(kNearEndLine));
             nearEndWritten = true;
         }
-        // Whole lines up to the size asked for.
-        if (written + bytes.size() > size)
-            bytes.resize(bytes.rfind('\n', size - written) + 1);
-        file.write(bytes.data(), qint64(bytes.size()));
-        written += bytes.size();
-        if (bytes.empty())
-            break;
+        file.Write(std::move(bytes));
     }
 }
 
@@ -459,15 +481,10 @@ void GenerateFieldNotes(const QString& path, std::size_t size)
     static constexpr std::array<std::string_view, 12> words = {
         "репер",  "заложен", "у",      "дороги", "на",    "отметке", "съёмка", "теодолитный",
         "ход",    "от",      "пункта", "северо-восточнее"};
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        std::fprintf(stderr, "cannot create %s\n", qPrintable(path));
-        std::exit(1);
-    }
+    LinesFile file(path, size);
     std::mt19937 random(20261217);
-    std::size_t written = 0;
     std::string text;
-    while (written < size) {
+    while (!file.Full()) {
         text.clear();
         while (text.size() < (1u << 20)) {
             const std::size_t length = 300 + random() % 1701;
@@ -477,13 +494,7 @@ void GenerateFieldNotes(const QString& path, std::size_t size)
                                                  : std::string(words[random() % words.size()]));
             text += line + "\r\n";
         }
-        std::string bytes = EncodeDocument(text);
-        if (written + bytes.size() > size)
-            bytes.resize(bytes.rfind('\n', size - written) + 1);
-        file.write(bytes.data(), qint64(bytes.size()));
-        written += bytes.size();
-        if (bytes.empty())
-            break;
+        file.Write(EncodeDocument(text));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/DocumentFile.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
+#include "support/FileFaults.h"
 #include "support/TemporaryFolderTest.h"
 
 #include <QDir>
@@ -137,29 +138,23 @@ TEST_F(TDocumentFileReaderTest, AFileThatCannotBeOpenedThrowsAtOnce)
 TEST_F(TDocumentFileReaderTest, APipeHasNoSizeAndIsDecodedToItsEnd)
 {
     const QString fifo = Path(QStringLiteral("pipe"));
-    const QByteArray name = QFile::encodeName(fifo);
-    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0) << std::strerror(errno);
-    // The writer is there before the reader looks for one: a reader of its own lets it open.
-    const int keeper = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(keeper, 0) << std::strerror(errno);
-    const int writing = ::open(name.constData(), O_WRONLY);
-    ASSERT_GE(writing, 0) << std::strerror(errno);
+    TPipeWithWriter pipe;
+    ASSERT_TRUE(pipe.Open(fifo)) << std::strerror(errno);
     std::mt19937 random(7);
     const std::string sent = RandomDocumentBytes(random, 100000);
     std::optional<std::size_t> size = 0;
     std::string text;
     {
         TDocumentFileReader reader(fifo, {}, 1000);
-        ::close(keeper);
         // More than the pipe holds, so the reader waits for the writer's next bytes.
         std::thread writer([&] {
             for (std::size_t written = 0; written < sent.size();) {
-                const ssize_t done = ::write(writing, sent.data() + written, sent.size() - written);
+                const ssize_t done = ::write(pipe.Writer(), sent.data() + written, sent.size() - written);
                 if (done <= 0)
                     break;
                 written += std::size_t(done);
             }
-            ::close(writing);
+            pipe.CloseWriter();
         });
         size = reader.TextSize();
         for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
@@ -190,13 +185,9 @@ TEST_F(TDocumentFileReaderTest, APipeWithoutAWriterAndATerminalAreRefused)
 TEST_F(TDocumentFileReaderTest, APipeWaitedForStopsWhenTheProgressSaysSo)
 {
     const QString fifo = Path(QStringLiteral("pipe"));
-    const QByteArray name = QFile::encodeName(fifo);
-    ASSERT_EQ(::mkfifo(name.constData(), 0600), 0) << std::strerror(errno);
-    const int keeper = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-    ASSERT_GE(keeper, 0) << std::strerror(errno);
-    const int writing = ::open(name.constData(), O_WRONLY);
-    ASSERT_GE(writing, 0) << std::strerror(errno);
-    ASSERT_EQ(::write(writing, "ab", 2), 2);
+    TPipeWithWriter pipe;
+    ASSERT_TRUE(pipe.Open(fifo)) << std::strerror(errno);
+    ASSERT_EQ(::write(pipe.Writer(), "ab", 2), 2);
     int waits = 0;
     TDocumentFileReader reader(fifo, [&waits](qint64 done, qint64 total) {
         EXPECT_EQ(total, 0);
@@ -208,8 +199,6 @@ TEST_F(TDocumentFileReaderTest, APipeWaitedForStopsWhenTheProgressSaysSo)
     EXPECT_EQ(reader.NextPiece(), "");
     EXPECT_TRUE(reader.Stopped());
     EXPECT_EQ(waits, 3);
-    ::close(writing);
-    ::close(keeper);
 }
 
 TEST(DocumentFormatInPieces, SizesAndBuffersMatchTheWholeConversions)

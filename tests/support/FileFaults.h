@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 // Files and folders that refuse to be read or written, set up by the tests themselves. Root
@@ -178,4 +179,45 @@ private:
     QString mountPoint_;
     bool mounted_ = false;
     std::string error_;
+};
+
+// A FIFO that has a writer before anything reads it. Opening a FIFO for writing waits for a
+// reader, so one of its own comes first and stays until the pipe goes.
+class TPipeWithWriter {
+public:
+    TPipeWithWriter() = default;
+    TPipeWithWriter(const TPipeWithWriter&) = delete;
+    TPipeWithWriter& operator=(const TPipeWithWriter&) = delete;
+    ~TPipeWithWriter()
+    {
+        CloseWriter();
+        if (keeper_ >= 0)
+            ::close(keeper_);
+    }
+
+    // False, with errno set, when the FIFO cannot be made or opened.
+    bool Open(const QString& path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        if (::mkfifo(name.constData(), 0600) != 0)
+            return false;
+        keeper_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        if (keeper_ < 0)
+            return false;
+        writer_ = ::open(name.constData(), O_WRONLY);
+        return writer_ >= 0;
+    }
+
+    int Writer() const { return writer_; }
+
+    // The pipe's end for its reader.
+    void CloseWriter()
+    {
+        if (writer_ >= 0)
+            ::close(std::exchange(writer_, -1));
+    }
+
+private:
+    int keeper_ = -1;
+    int writer_ = -1;
 };

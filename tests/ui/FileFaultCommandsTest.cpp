@@ -100,6 +100,19 @@ public:
             GTEST_SKIP() << why;
     }
 
+    // The open of path was refused with the open error after the save prompt, and the modified
+    // document, from the file shown, stayed as it was.
+    void ExpectOpenRefused(const QString& path, const QString& shown, const QString& caption)
+    {
+        ASSERT_EQ(platform->boxes.size(), 2u);
+        EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + path + u'.');
+        EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
+        EXPECT_EQ(Text(), Typed + OldText);
+        EXPECT_TRUE(Modified());
+        EXPECT_EQ(CurrentFileName, shown);
+        EXPECT_EQ(window->windowTitle(), caption);
+    }
+
     // Another program puts a new file in the document's place, as editors and tools do.
     void ReplaceDocument(const QByteArray& bytes, mode_t mode)
     {
@@ -174,13 +187,7 @@ TEST_P(EndlessFileTest, IsRefusedAndTheDocumentStays)
     platform->progressAnswers = {std::nullopt};
 
     EXPECT_TRUE(EndsUnaided([this] { Run("FileOpen"); }, rescue)) << "the open waited for the file";
-    ASSERT_EQ(platform->boxes.size(), 2u);
-    EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + path + u'.');
-    EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
-    EXPECT_EQ(Text(), Typed + OldText);
-    EXPECT_TRUE(Modified());
-    EXPECT_EQ(CurrentFileName, docPath);
-    EXPECT_EQ(window->windowTitle(), caption);
+    ExpectOpenRefused(path, docPath, caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,37 +227,17 @@ protected:
     {
         FileFaultCommandsTest::SetUp();
         fifo = dir.filePath(QStringLiteral("канал"));
-        const QByteArray name = QFile::encodeName(fifo);
-        ASSERT_EQ(::mkfifo(name.constData(), 0600), 0);
-        keeper = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
-        ASSERT_GE(keeper, 0);
-        writer = ::open(name.constData(), O_WRONLY);
-        ASSERT_GE(writer, 0);
-    }
-
-    void TearDown() override
-    {
-        CloseWriter();
-        if (keeper >= 0)
-            ::close(keeper);
-        FileFaultCommandsTest::TearDown();
-    }
-
-    void CloseWriter()
-    {
-        if (writer >= 0)
-            ::close(std::exchange(writer, -1));
+        ASSERT_TRUE(pipe.Open(fifo)) << std::strerror(errno);
     }
 
     QString fifo;
-    int keeper = -1;
-    int writer = -1;
+    TPipeWithWriter pipe;
 };
 
 TEST_F(PipeOpenTest, ReadsWhatItsWriterSent)
 {
-    ASSERT_EQ(::write(writer, OldBytes.constData(), std::size_t(OldBytes.size())), OldBytes.size());
-    CloseWriter();
+    ASSERT_EQ(::write(pipe.Writer(), OldBytes.constData(), std::size_t(OldBytes.size())), OldBytes.size());
+    pipe.CloseWriter();
     platform->dialogAnswers = {fifo};
     platform->progressAnswers = {std::nullopt};
     const auto comeAndGo = [this] {
@@ -272,7 +259,7 @@ TEST_F(PipeOpenTest, WaitingForItsWriterStopsFromTheProgressWindow)
     platform->dialogAnswers = {fifo};
     platform->progressAnswers = {3};
 
-    EXPECT_TRUE(EndsUnaided([this] { Run("FileOpen"); }, [this] { CloseWriter(); })) << "Cancel was not heard";
+    EXPECT_TRUE(EndsUnaided([this] { Run("FileOpen"); }, [this] { pipe.CloseWriter(); })) << "Cancel was not heard";
     ASSERT_EQ(platform->progresses.size(), 2u);
     EXPECT_EQ(platform->progresses[1].steps.size(), 3u);
     EXPECT_EQ(platform->boxes.size(), 1u);
@@ -311,13 +298,7 @@ TEST_P(OpenFaultTest, ReportsTheFileAndKeepsTheDocument)
     if (IsSkipped())
         return;
 
-    ASSERT_EQ(platform->boxes.size(), 2u);
-    EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + docPath + u'.');
-    EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
-    EXPECT_EQ(Text(), Typed + OldText);
-    EXPECT_TRUE(Modified());
-    EXPECT_EQ(CurrentFileName, shown);
-    EXPECT_EQ(window->windowTitle(), caption);
+    ExpectOpenRefused(docPath, shown, caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(
