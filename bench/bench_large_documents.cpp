@@ -16,6 +16,7 @@
 #include "Measuring.h"
 #include "core/DocumentFormat.h"
 #include "platform/Application.h"
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/FindDialog.h"
@@ -200,7 +201,7 @@ int MeasureOurs(const QString& path, const QString& work)
     platform.progressAnswers.push_back(std::nullopt);
     Report("open_seconds", watch.Time([&] { window.FileOpenClick(); }));
     Report("open_peak_bytes", PeakBytes() - empty);
-    Report("text_bytes", double(editor->TextView().size()));
+    Report("text_bytes", double(editor->Document().Text().size()));
 
     struct Find {
         const char* name;
@@ -221,7 +222,7 @@ int MeasureOurs(const QString& path, const QString& work)
         }
         // A miss reads the whole text; a find reads up to the occurrence.
         const bool found = editor->SelectionEnd() != 0;
-        const double scanned = double(found ? editor->SelectionEnd() : editor->TextView().size());
+        const double scanned = double(found ? editor->SelectionEnd() : editor->Document().Text().size());
         Report((std::string(find.name) + "_seconds").c_str(), best);
         Report((std::string(find.name) + "_mbps").c_str(), scanned / kMega / best);
         Report((std::string(find.name) + "_found").c_str(), found);
@@ -237,7 +238,7 @@ int MeasureOurs(const QString& path, const QString& work)
     // Every decimal comma becomes a point, millions of replacements as one undo step, and Undo
     // brings the commas back; the rest goes on with the text as opened. The peak counts the
     // text kept for Undo and the new one.
-    const std::string_view text = editor->TextView();
+    const std::string_view text = editor->Document().Text();
     Report("replace_all_count", double(std::count(text.begin(), text.end(), ',')));
     window.MainReplaceDialog->SetFindText(QStringLiteral(","));
     window.MainReplaceDialog->SetReplaceText(QStringLiteral("."));
@@ -318,7 +319,7 @@ int MeasureLongLine(const QString& path)
     OpenedWindow opened(path);
     TRichEdit* editor = opened.editor;
     Report("open_seconds", opened.openSeconds);
-    const std::string_view text = editor->TextView();
+    const std::string_view text = editor->Document().Text();
     std::size_t middle = text.size() / 2;
     while (middle < text.size() && (static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80)
         ++middle;

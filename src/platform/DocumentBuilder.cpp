@@ -1,8 +1,8 @@
 #include "platform/DocumentBuilder.h"
 
-#include <cstdint>
-
 namespace {
+
+using Base = QsciScintillaBase;
 
 // Room left free after the text: with less than two bytes free, the next keystroke or
 // SCI_GETCHARACTERPOINTER makes Scintilla copy the whole text into a larger buffer.
@@ -12,25 +12,27 @@ constexpr std::size_t TypingRoom = 64 << 10;
 
 TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize)
 {
-    const auto document = writer_.SendScintilla(QsciScintillaBase::SCI_CREATEDOCUMENT,
-                                                static_cast<unsigned long>(expectedSize + TypingRoom),
-                                                static_cast<long>(QsciScintillaBase::SC_DOCUMENTOPTION_STYLES_NONE));
-    auto* pointer = reinterpret_cast<void*>(static_cast<std::intptr_t>(document));
-    writer_.SendScintilla(QsciScintillaBase::SCI_SETDOCPOINTER, 0UL, pointer);
-    writer_.SendScintilla(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0UL, pointer);
-    writer_.SendScintilla(QsciScintillaBase::SCI_SETMODEVENTMASK, 0L);
-    writer_.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, static_cast<long>(QsciScintillaBase::SC_CP_UTF8));
-    writer_.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, static_cast<long>(QsciScintillaBase::SC_EOL_CRLF));
-    writer_.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    // The writer holds the document from here on.
+    const TScintillaDocument document = TScintillaDocument::Create(writer_, expectedSize + TypingRoom);
+    writer_.SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, document.Pointer());
+    writer_.SendScintilla(Base::SCI_SETMODEVENTMASK, 0L);
+    // The settings that a Scintilla document keeps for itself, whichever editor shows it: a tab
+    // key always types a tab, and a backspace deletes one character.
+    writer_.SendScintilla(Base::SCI_SETCODEPAGE, static_cast<long>(Base::SC_CP_UTF8));
+    writer_.SendScintilla(Base::SCI_SETEOLMODE, static_cast<long>(Base::SC_EOL_CRLF));
+    writer_.SendScintilla(Base::SCI_SETUSETABS, 1L);
+    writer_.SendScintilla(Base::SCI_SETTABINDENTS, 0L);
+    writer_.SendScintilla(Base::SCI_SETBACKSPACEUNINDENTS, 0L);
+    writer_.SendScintilla(Base::SCI_SETUNDOCOLLECTION, 0L);
 }
 
 void TDocumentBuilder::Append(std::string_view piece)
 {
-    writer_.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+    writer_.SendScintilla(Base::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
 }
 
-void* TDocumentBuilder::Document()
+TScintillaDocument TDocumentBuilder::Document(QsciScintillaBase& port)
 {
-    writer_.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
-    return writer_.SendScintillaPtrResult(QsciScintillaBase::SCI_GETDOCPOINTER);
+    writer_.SendScintilla(Base::SCI_SETUNDOCOLLECTION, 1L);
+    return TScintillaDocument(port, writer_.SendScintillaPtrResult(Base::SCI_GETDOCPOINTER));
 }

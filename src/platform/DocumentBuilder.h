@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/ScintillaDocument.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <cstddef>
 #include <string_view>
 
-// A Scintilla document of UTF-8 text with CR LF line breaks, written piece by piece beside the
-// editor's own and handed to the editor when complete. It keeps no undo history while it is
+// A Scintilla document of plain text, UTF-8 with CR LF line breaks, written piece by piece
+// beside the one shown and handed over when complete. It keeps no undo history while it is
 // written: that would be a second copy of the text.
 class TDocumentBuilder {
 public:
@@ -16,9 +18,8 @@ public:
 
     void Append(std::string_view piece);
 
-    // The document for SCI_SETDOCPOINTER, its undo history on from here; it lives as long as the
-    // builder or an editor that took it.
-    void* Document();
+    // A reference to the document, taken through the port, with its undo history on from here.
+    TScintillaDocument Document(QsciScintillaBase& port);
 
 private:
     QsciScintillaBase writer_;

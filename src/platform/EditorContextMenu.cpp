@@ -1,27 +1,43 @@
 #include "platform/EditorContextMenu.h"
 
-#include "platform/Application.h"
 #include "platform/RichEdit.h"
 
+#include <QAction>
 #include <QMenu>
 
-QMenu* CreateEditorContextMenu(TRichEdit& editor)
+TEditorContextMenu::TEditorContextMenu(TRichEdit* editor, const TCommands& commands)
+    : QObject(editor), editor_(editor), commands_(commands)
 {
-    auto* menu = new QMenu(&editor);
-    const bool selected = editor.hasSelectedText();
-    const auto add = [&editor, menu](const QString& text, void (TRichEdit::*command)(), bool enabled) {
-        QAction* action = menu->addAction(text);
-        action->setEnabled(enabled);
-        ConnectHandler(action, &QAction::triggered, &editor, command);
+    editor_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(editor_, &QWidget::customContextMenuRequested, this, &TEditorContextMenu::Show);
+}
+
+void TEditorContextMenu::Show(const QPoint& position)
+{
+    QMenu* menu = CreateMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // A scroll area tells the place in its viewport.
+    menu->popup(editor_->viewport()->mapToGlobal(position));
+}
+
+// The menu's items stand for the window's commands, which stay enabled whatever the menu shows.
+QMenu* TEditorContextMenu::CreateMenu() const
+{
+    auto* menu = new QMenu(editor_);
+    const auto add = [menu](QAction* command, bool enabled) {
+        QAction* item = menu->addAction(command->text());
+        item->setShortcut(command->shortcut());
+        item->setEnabled(enabled);
+        connect(item, &QAction::triggered, command, &QAction::trigger);
     };
-    add(QStringLiteral("&Отменить"), &TRichEdit::Undo, editor.CanUndo());
+    const bool selected = editor_->hasSelectedText();
+    add(commands_.undo, editor_->CanUndo());
     menu->addSeparator();
-    add(QStringLiteral("&Вырезать"), &TRichEdit::CutToClipboard, selected);
-    add(QStringLiteral("&Копировать"), &TRichEdit::CopyToClipboard, selected);
-    add(QStringLiteral("В&ставить"), &TRichEdit::PasteFromClipboard,
-        editor.SendScintilla(QsciScintillaBase::SCI_CANPASTE) != 0);
-    add(QStringLiteral("&Удалить"), &TRichEdit::ClearSelection, selected);
+    add(commands_.cut, selected);
+    add(commands_.copy, selected);
+    add(commands_.paste, editor_->CanPaste());
+    add(commands_.del, selected);
     menu->addSeparator();
-    add(QStringLiteral("Выделить &всё"), &TRichEdit::SelectAll, true);
+    add(commands_.selectAll, true);
     return menu;
 }

@@ -1,57 +1,27 @@
 #include "platform/RichEdit.h"
 
 #include "core/DocumentFormat.h"
-#include "platform/DocumentBuilder.h"
-#include "platform/DocumentFile.h"
-#include "platform/DocumentLoader.h"
+#include "platform/Document.h"
 #include "platform/EditorAccessible.h"
-#include "platform/EditorContextMenu.h"
 #include "platform/EditorPrinting.h"
 #include "platform/EncodableEntry.h"
 #include "platform/WordWrapSwitch.h"
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QDropEvent>
-#include <QMenu>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
-namespace {
-
-// Adds the line outside the undo history: earlier undo steps all lie before the end, so they stay valid.
-void AppendLineTo(const QsciScintillaBase& editor, const QString& line)
-{
-    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const long last = length > 0 ? editor.SendScintilla(QsciScintillaBase::SCI_GETCHARAT, length - 1) : '\n';
-    const bool onEmptyLine = last == '\n' || last == '\r';
-    const QByteArray piece = (onEmptyLine ? line + QStringLiteral("\r\n") : QStringLiteral("\r\n") + line).toUtf8();
-    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
-    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.constData());
-    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
-}
-
-}  // namespace
-
-TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
+TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent), document_(new TDocument(this))
 {
     InstallPlainEditorAccessible();
 
-    // A document without style bytes stays near the size of its text.
-    const auto document = SendScintilla(SCI_CREATEDOCUMENT, 0UL, static_cast<long>(SC_DOCUMENTOPTION_STYLES_NONE));
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, reinterpret_cast<void*>(static_cast<std::intptr_t>(document)));
-
-    setUtf8(true);
-    setEolMode(EolWindows);
     setEolVisibility(false);
-    setIndentationsUseTabs(true);
-    setTabIndents(false);
-    setBackspaceUnindents(false);
     setAutoIndent(false);
     setBraceMatching(NoBraceMatch);
     setCaretLineVisible(false);
@@ -60,77 +30,50 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent)
         setMarginWidth(margin, 0);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
     SendScintilla(SCI_SETSCROLLWIDTH, 1L);
-    // Only the save point matters to us; change notifications for every
-    // insertion would cost a walk over the whole text per keystroke.
+    // Change notifications for every insertion would cost a walk over the whole text per
+    // keystroke; the document tells what matters.
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
     // Both are the editor's children.
     wordWrap_ = new TWordWrapSwitch(this);
     new TEncodableEntryFilter(this);
+    SetDocument(*document_);
 }
 
-TRichEdit::~TRichEdit()
+void TRichEdit::SetDocument(TDocument& document)
 {
-    ReleaseReplacedTexts();
+    disconnect(shown_);
+    document_ = &document;
+    shown_ = connect(document_, &TDocument::TextReplaced, this, &TRichEdit::ShowText);
+    ShowText({});
 }
 
-void TRichEdit::Clear()
+// Another Scintilla document holds the text: shown from scratch, where the document says.
+void TRichEdit::ShowText(const TShownPlace& place)
 {
-    ReleaseReplacedTexts();
-    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_SETDOCPOINTER, 0UL, document_->ScintillaDocument());
     wordWrap_->Reset();
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    ClearModified();
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(place.caret));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, place.firstLine);
+    SendScintilla(SCI_SETXOFFSET, place.xOffset);
 }
 
-bool TRichEdit::Modified() const
+TShownPlace TRichEdit::Place() const
 {
-    return changedOutsideUndo_ || SendScintilla(SCI_GETMODIFY) != 0;
-}
-
-void TRichEdit::ClearModified()
-{
-    SendScintilla(SCI_SETSAVEPOINT);
-    changedOutsideUndo_ = false;
-    // The texts that Undo would bring back now differ from the file.
-    for (TReplacedText& replaced : replacedTexts_)
-        replaced.changedOutsideUndo = true;
-}
-
-bool TRichEdit::LoadFromFile(const QString& path, const LoadProgress& progress)
-{
-    TDocumentLoader loader;
-    if (!loader.Load(path, progress))
-        return false;
-    ReleaseReplacedTexts();
-    loader.ShowIn(*this);
-    wordWrap_->Reset();
-    ClearModified();
-    SendScintilla(SCI_GOTOPOS, 0L);
-    return true;
-}
-
-void TRichEdit::SaveToFile(const QString& path, const WriteProgress& progress) const
-{
-    WriteDocumentFile(path, TextView(), progress);
-}
-
-std::string_view TRichEdit::TextView() const
-{
-    const auto* text = static_cast<const char*>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER));
-    return {text, static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH))};
+    return {static_cast<std::size_t>(SendScintilla(SCI_GETCURRENTPOS)), SendScintilla(SCI_GETFIRSTVISIBLELINE),
+            SendScintilla(SCI_GETXOFFSET)};
 }
 
 void TRichEdit::Undo()
 {
-    if (SendScintilla(SCI_CANUNDO) == 0 && !replacedTexts_.empty())
-        RestoreReplacedText();
+    if (SendScintilla(SCI_CANUNDO) == 0 && document_->CanUndoReplacement())
+        document_->UndoReplacement();
     else
         undo();
 }
 
 bool TRichEdit::CanUndo() const
 {
-    return SendScintilla(SCI_CANUNDO) != 0 || !replacedTexts_.empty();
+    return SendScintilla(SCI_CANUNDO) != 0 || document_->CanUndoReplacement();
 }
 
 void TRichEdit::CutToClipboard()
@@ -148,6 +91,11 @@ void TRichEdit::PasteFromClipboard()
     paste();
 }
 
+bool TRichEdit::CanPaste() const
+{
+    return SendScintilla(SCI_CANPASTE) != 0;
+}
+
 void TRichEdit::ClearSelection()
 {
     removeSelectedText();
@@ -156,20 +104,6 @@ void TRichEdit::ClearSelection()
 void TRichEdit::SelectAll()
 {
     selectAll(true);
-}
-
-void TRichEdit::AppendLine(const QString& line)
-{
-    AppendLineTo(*this, line);
-    // Also to the texts that Undo would bring back, so that the line stays whatever is undone.
-    for (TReplacedText& replaced : replacedTexts_) {
-        QsciScintillaBase other;
-        other.SendScintilla(SCI_SETDOCPOINTER, 0UL, replaced.document);
-        AppendLineTo(other, line);
-        replaced.changedOutsideUndo = true;
-    }
-    changedOutsideUndo_ = true;
-    SendScintilla(SCI_DOCUMENTEND);
 }
 
 bool TRichEdit::WordWrap() const
@@ -211,51 +145,6 @@ void TRichEdit::ReplaceSelection(std::string_view text)
     SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), terminated.c_str());
 }
 
-void TRichEdit::ReplaceWholeText(TDocumentBuilder& text, std::size_t caret)
-{
-    const TView view = CurrentView();
-    void* const before = SendScintillaPtrResult(SCI_GETDOCPOINTER);
-    SendScintilla(SCI_ADDREFDOCUMENT, 0UL, before);
-    replacedTexts_.push_back({before, view, changedOutsideUndo_});
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, text.Document());
-    // The new text has no history of its own, so its save point cannot tell that it changed.
-    changedOutsideUndo_ = true;
-    wordWrap_->Reset();
-    ShowView({caret, view.firstLine, view.xOffset});
-}
-
-TRichEdit::TView TRichEdit::CurrentView() const
-{
-    return {static_cast<std::size_t>(SendScintilla(SCI_GETCURRENTPOS)), SendScintilla(SCI_GETFIRSTVISIBLELINE),
-            SendScintilla(SCI_GETXOFFSET)};
-}
-
-void TRichEdit::ShowView(const TView& view)
-{
-    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(view.caret));
-    SendScintilla(SCI_SETFIRSTVISIBLELINE, view.firstLine);
-    SendScintilla(SCI_SETXOFFSET, view.xOffset);
-}
-
-void TRichEdit::RestoreReplacedText()
-{
-    const TReplacedText replaced = replacedTexts_.back();
-    replacedTexts_.pop_back();
-    // The editor takes a reference of its own and lets the replacing text go.
-    SendScintilla(SCI_SETDOCPOINTER, 0UL, replaced.document);
-    SendScintilla(SCI_RELEASEDOCUMENT, 0UL, replaced.document);
-    changedOutsideUndo_ = replaced.changedOutsideUndo;
-    wordWrap_->Reset();
-    ShowView(replaced.view);
-}
-
-void TRichEdit::ReleaseReplacedTexts()
-{
-    for (const TReplacedText& replaced : replacedTexts_)
-        SendScintilla(SCI_RELEASEDOCUMENT, 0UL, replaced.document);
-    replacedTexts_.clear();
-}
-
 TRichEdit::TCaretPlace TRichEdit::CaretPlace() const
 {
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
@@ -282,16 +171,14 @@ void TRichEdit::GoToLine(std::size_t line)
     SendScintilla(SCI_SETFIRSTVISIBLELINE, std::max(0L, shown - SendScintilla(SCI_LINESONSCREEN) / 3));
 }
 
+void TRichEdit::GoToEnd()
+{
+    SendScintilla(SCI_DOCUMENTEND);
+}
+
 void TRichEdit::Print(const QString& title, QsciPrinter& printer)
 {
     PrintEditor(*this, title, printer);
-}
-
-void TRichEdit::contextMenuEvent(QContextMenuEvent* event)
-{
-    QMenu* menu = CreateEditorContextMenu(*this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
 }
 
 bool TRichEdit::event(QEvent* event)

@@ -2,11 +2,11 @@
 
 #include "core/DigitGroups.h"
 #include "core/LineNumber.h"
-#include "core/TextReplace.h"
 #include "core/TextSearch.h"
 #include "platform/Application.h"
-#include "platform/DocumentBuilder.h"
+#include "platform/Document.h"
 #include "platform/DocumentFile.h"
+#include "platform/EditorContextMenu.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RichEdit.h"
 #include "ui/FindDialog.h"
@@ -27,7 +27,6 @@
 #include <QStatusBar>
 
 QString StartDir;
-QString CurrentFileName;
 TMarvoltMain* MarvoltMain = nullptr;
 
 namespace {
@@ -78,6 +77,10 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
 {
     ui_->setupUi(this);
     MainMemo = ui_->MainMemo;
+    MainDocument = new TDocument(this);
+    MainMemo->SetDocument(*MainDocument);
+    new TEditorContextMenu(MainMemo, {ui_->EditUndo, ui_->EditCut, ui_->EditCopy, ui_->EditPaste, ui_->EditDel,
+                                      ui_->SelectAll});
     MainOpenDialog = {QStringLiteral("*.txt"), DocumentExt, DocumentFilter, false, false};
     MainSaveDialog = {QString(), DocumentExt, DocumentFilter, true, true};
     MainFindDialog = new TFindDialog(this);
@@ -94,7 +97,8 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     ConnectCommands();
 
     StartDir = QDir::toNativeSeparators(QDir::currentPath());
-    SetCurrentFile(QString());
+    connect(MainDocument, &TDocument::FileNameChanged, this, &TMarvoltMain::ShowCaption);
+    ShowCaption();
 }
 
 TMarvoltMain::~TMarvoltMain() = default;
@@ -126,14 +130,27 @@ void TMarvoltMain::ConnectCommands()
     ConnectHandler(MainMemo, &TRichEdit::FileDropped, this, &TMarvoltMain::MainMemoFileDrop);
 }
 
+// The program's own boxes are captioned with the product title.
+TMessageAnswer TMarvoltMain::ShowMessage(const QString& text, TMessageButtons buttons, TMessageIcon icon)
+{
+    return Platform().MessageBox(this, text, ProductTitle, buttons, icon);
+}
+
+// The platform's plain message window belongs to the application, as its error display does,
+// and takes the application's title.
+void TMarvoltMain::ShowPlainMessage(const QString& text)
+{
+    Platform().MessageBox(nullptr, text, Application()->Title(), TMessageButtons::Ok, TMessageIcon::None);
+}
+
 TMessageAnswer TMarvoltMain::AskToSave(const QString& prompt)
 {
-    return Platform().MessageBox(this, prompt, ProductTitle, TMessageButtons::YesNoCancel, TMessageIcon::Warning);
+    return ShowMessage(prompt, TMessageButtons::YesNoCancel, TMessageIcon::Warning);
 }
 
 void TMarvoltMain::ShowError(const QString& text)
 {
-    Platform().MessageBox(this, text, ProductTitle, TMessageButtons::Ok, TMessageIcon::Error);
+    ShowMessage(text, TMessageButtons::Ok, TMessageIcon::Error);
 }
 
 // Asks whether to save a modified document. False when the command must stop:
@@ -141,7 +158,7 @@ void TMarvoltMain::ShowError(const QString& text)
 // cancelled dialog never lets the document be discarded unsaved.
 bool TMarvoltMain::SaveOrDiscardChanges()
 {
-    if (!MainMemo->Modified())
+    if (!MainDocument->Modified())
         return true;
     const TMessageAnswer answer = AskToSave(SavePrompt);
     if (answer == TMessageAnswer::Cancel)
@@ -151,24 +168,20 @@ bool TMarvoltMain::SaveOrDiscardChanges()
 
 QString TMarvoltMain::DocumentName() const
 {
-    return CurrentFileName.isEmpty() ? UntitledName : CurrentFileName;
+    const QString path = MainDocument->FileName();
+    return path.isEmpty() ? UntitledName : path;
 }
 
-// The one place where the document's path changes: the caption names it and the
-// text counts as the file's.
-void TMarvoltMain::SetCurrentFile(const QString& path)
+void TMarvoltMain::ShowCaption()
 {
-    CurrentFileName = path;
     setWindowTitle(CaptionStart + DocumentName());
-    MainMemo->ClearModified();
 }
 
 void TMarvoltMain::DoFileCreate()
 {
     if (!SaveOrDiscardChanges())
         return;
-    MainMemo->Clear();
-    SetCurrentFile(QString());
+    MainDocument->New();
 }
 
 void TMarvoltMain::DoFileOpen()
@@ -187,10 +200,7 @@ void TMarvoltMain::OpenDocument(const QString& path)
 {
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(QFileInfo(path).fileName()), true);
-    const bool loaded = MainMemo->LoadFromFile(
-        path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); });
-    if (loaded)
-        SetCurrentFile(path);
+    MainDocument->Open(path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); });
 }
 
 void TMarvoltMain::OpenCommandLineFile(const QString& argument)
@@ -207,23 +217,22 @@ void TMarvoltMain::MainMemoFileDrop(const QString& path)
         OpenDocument(path);
 }
 
-// A save cannot be stopped halfway: its progress window has no Cancel.
-void TMarvoltMain::SaveMemoTo(const QString& path)
+// A save cannot be stopped halfway: its progress window has no Cancel. The document takes the
+// path only once its text is in the file: a write that fails leaves the path, and with it the
+// caption and the next Save, as they were.
+void TMarvoltMain::SaveDocumentAs(const QString& path)
 {
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, SavingFile.arg(QFileInfo(path).fileName()), false);
-    MainMemo->SaveToFile(path, [&progress](qint64 done, qint64 total) { progress->Step(done, total); });
+    MainDocument->SaveAs(path, [&progress](qint64 done, qint64 total) { progress->Step(done, total); });
 }
 
-// The document takes the new path only once its text is in the file: a write that
-// fails leaves the path, and with it the caption and the next Save, as they were.
 bool TMarvoltMain::DoFileSaveAs()
 {
     MainSaveDialog.FileName = DocumentName();
     if (!Platform().RunSaveDialog(this, MainSaveDialog))
         return false;
-    SaveMemoTo(MainSaveDialog.FileName);
-    SetCurrentFile(MainSaveDialog.FileName);
+    SaveDocumentAs(MainSaveDialog.FileName);
     return true;
 }
 
@@ -231,18 +240,17 @@ bool TMarvoltMain::DoFileSaveAs()
 // Save As leaves the document marked as unsaved.
 bool TMarvoltMain::DoFileSave()
 {
-    if (CurrentFileName.isEmpty() && !DoFileSaveAs())
+    if (MainDocument->FileName().isEmpty() && !DoFileSaveAs())
         return false;
-    if (FileIsReadOnly(CurrentFileName))
+    if (FileIsReadOnly(MainDocument->FileName()))
         return DoFileSaveAs();
-    SaveMemoTo(CurrentFileName);
-    SetCurrentFile(CurrentFileName);
+    SaveDocumentAs(MainDocument->FileName());
     return true;
 }
 
 void TMarvoltMain::DoFileExit()
 {
-    if (!MainMemo->Modified()) {
+    if (!MainDocument->Modified()) {
         Platform().Halt(0);
         return;
     }
@@ -307,7 +315,8 @@ void TMarvoltMain::EditDataClick()
 {
     const QString time = FormatLongTime(Platform().CurrentTime());
     const QString date = FormatShortDate(Platform().CurrentDate());
-    MainMemo->AppendLine(time + u' ' + date);
+    MainDocument->AppendLine(time + u' ' + date);
+    MainMemo->GoToEnd();
 }
 
 void TMarvoltMain::EditPerenosClick()
@@ -356,10 +365,9 @@ void TMarvoltMain::DoFindNext()
 std::ptrdiff_t TMarvoltMain::FindNextOccurrence(const QString& findText, bool wholeWord, bool matchCase)
 {
     const std::ptrdiff_t found =
-        FindForward(MainMemo->TextView(), MainMemo->SelectionEnd(), Utf8(findText), wholeWord, matchCase);
+        FindForward(MainDocument->Text(), MainMemo->SelectionEnd(), Utf8(findText), wholeWord, matchCase);
     if (found < 0)
-        Platform().MessageBox(nullptr, NotFoundStart + findText + NotFoundEnd, Application()->Title(),
-                              TMessageButtons::Ok, TMessageIcon::None);
+        ShowPlainMessage(NotFoundStart + findText + NotFoundEnd);
     return found;
 }
 
@@ -393,7 +401,7 @@ void TMarvoltMain::DoReplace()
         return;
     const TSearchPattern pattern(what, MainReplaceDialog->WholeWord(), MainReplaceDialog->MatchCase());
     const std::size_t start = MainMemo->SelectionStart();
-    if (MainMemo->SelectionEnd() - start == pattern.Length() && pattern.OccursAt(MainMemo->TextView(), start))
+    if (MainMemo->SelectionEnd() - start == pattern.Length() && pattern.OccursAt(MainDocument->Text(), start))
         MainMemo->ReplaceSelection(Utf8(MainReplaceDialog->ReplaceText()));
     DoReplaceFind();
 }
@@ -404,17 +412,12 @@ void TMarvoltMain::DoReplaceAll()
     if (findText.isEmpty())
         return;
     const TSearchPattern pattern(Utf8(findText), MainReplaceDialog->WholeWord(), MainReplaceDialog->MatchCase());
-    const auto caret = static_cast<std::size_t>(MainMemo->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-    const std::string_view text = MainMemo->TextView();
-    // The new text is written beside the old one, which stays for Undo.
-    TDocumentBuilder replaced(text.size());
-    const TReplacement replacement = ReplaceAll(text, pattern, Utf8(MainReplaceDialog->ReplaceText()), caret,
-                                                [&replaced](std::string_view piece) { replaced.Append(piece); });
+    const TReplacement replacement =
+        MainDocument->ReplaceAll(pattern, Utf8(MainReplaceDialog->ReplaceText()), MainMemo->Place());
     if (replacement.count == 0) {
         statusBar()->showMessage(NotFoundStart + findText + NotFoundEnd);
         return;
     }
-    MainMemo->ReplaceWholeText(replaced, replacement.position);
     statusBar()->showMessage(ReplacedCount.arg(Grouped(replacement.count)));
     ShowCaretPlace();
 }
@@ -435,10 +438,10 @@ void TMarvoltMain::DoGoToLine()
         switch (number.verdict) {
         case TLineNumber::Verdict::Valid: line = number.line; return true;
         case TLineNumber::Verdict::NotANumber:
-            Platform().MessageBox(this, NotALineNumber.arg(text, range), ProductTitle, TMessageButtons::Ok, TMessageIcon::Warning);
+            ShowMessage(NotALineNumber.arg(text, range), TMessageButtons::Ok, TMessageIcon::Warning);
             return false;
         case TLineNumber::Verdict::OutOfRange:
-            Platform().MessageBox(this, NoSuchLine.arg(text.trimmed(), range), ProductTitle, TMessageButtons::Ok, TMessageIcon::Warning);
+            ShowMessage(NoSuchLine.arg(text.trimmed(), range), TMessageButtons::Ok, TMessageIcon::Warning);
             return false;
         }
         return false;

@@ -14,16 +14,14 @@ class QCloseEvent;
 class QLabel;
 class QShowEvent;
 class TFindDialog;
+class TDocument;
 class TReplaceDialog;
 class TRichEdit;
 
 // The working directory at the creation of the main window.
 extern QString StartDir;
-// The current document's full path; empty for an untitled document. Set only with
-// the caption and the modified flag (TMarvoltMain::SetCurrentFile).
-extern QString CurrentFileName;
 
-// The main window: the document editor, its menu and every command.
+// The main window: the document and its editor, the menu, the dialogs and every command.
 class TMarvoltMain : public QMainWindow {
     Q_OBJECT
 
@@ -31,6 +29,8 @@ public:
     explicit TMarvoltMain(QWidget* owner);
     ~TMarvoltMain() override;
 
+    // The document and the editor that shows it.
+    TDocument* MainDocument;
     TRichEdit* MainMemo;
     TFileDialog MainOpenDialog;
     TFileDialog MainSaveDialog;
@@ -44,7 +44,7 @@ public:
     // loop runs; a relative path is taken from the working directory of now.
     void OpenCommandLineFile(const QString& argument);
 
-    // The handlers of the menu, the find dialog and the close request.
+    // The handlers of the menu, the find and replace dialogs, the editor and the close request.
     void FileOpenClick();
     void FileSaveAsClick();
     void FileSaveClick();
@@ -89,13 +89,13 @@ private:
     // that fails throws.
     bool DoFileSaveAs();
     bool DoFileSave();
-    void SaveMemoTo(const QString& path);
+    void SaveDocumentAs(const QString& path);
     void DoFileExit();
     void DoFindNext();
-    // Sets the document's path, the caption that names it and a clear modified flag together.
-    void SetCurrentFile(const QString& path);
     // The path, or the name of an untitled document.
     QString DocumentName() const;
+    // The product title and the document's name, whenever the path changes.
+    void ShowCaption();
     // The next occurrence from the end of the selection, or -1 once the user has been told
     // that there is none.
     std::ptrdiff_t FindNextOccurrence(const QString& findText, bool wholeWord, bool matchCase);
@@ -104,8 +104,10 @@ private:
     void DoReplaceAll();
     void DoGoToLine();
     void ShowCaretPlace();
+    // Every message box of the window, by the title it takes.
+    TMessageAnswer ShowMessage(const QString& text, TMessageButtons buttons, TMessageIcon icon);
+    void ShowPlainMessage(const QString& text);
     TMessageAnswer AskToSave(const QString& prompt);
-    // The program's own error box, captioned with the product title.
     void ShowError(const QString& text);
     // Every menu command and the find dialog's handler, each through the error path.
     void ConnectCommands();

@@ -1,5 +1,6 @@
 #include "core/Exceptions.h"
 #include "platform/DocumentFile.h"
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
@@ -68,8 +69,8 @@ const std::string DocumentBytes =
 TEST_F(DocumentFileTest, SavedTextIsExactlyItsWindows1251BytesWithCrLf)
 {
     TypeText(&editor, TypedDocument);
-    ASSERT_EQ(editor.TextView(), DocumentText);
-    editor.SaveToFile(Path(QStringLiteral("typed.txt")));
+    ASSERT_EQ(editor.Document().Text(), DocumentText);
+    editor.Document().SaveAs(Path(QStringLiteral("typed.txt")));
     EXPECT_EQ(ReadBytes(Path(QStringLiteral("typed.txt"))), DocumentBytes);
 
     WriteDocumentFile(Path(QStringLiteral("direct.txt")), DocumentText);
@@ -99,8 +100,8 @@ std::string AllByteValues()
 TEST_F(DocumentFileTest, EveryByteValueSurvivesLoadAndSave)
 {
     WriteBytes(Path(QStringLiteral("bytes.bin")), AllByteValues());
-    editor.LoadFromFile(Path(QStringLiteral("bytes.bin")));
-    editor.SaveToFile(Path(QStringLiteral("saved.bin")));
+    editor.Document().Open(Path(QStringLiteral("bytes.bin")));
+    editor.Document().SaveAs(Path(QStringLiteral("saved.bin")));
 
     std::string expected;
     for (const char byte : AllByteValues())
@@ -126,8 +127,8 @@ TEST_F(DocumentFileTest, EveryLineBreakLoadsAsCrLf)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(Path(QStringLiteral("lines.txt")), c.bytes);
-        editor.LoadFromFile(Path(QStringLiteral("lines.txt")));
-        EXPECT_EQ(editor.TextView(), c.text);
+        editor.Document().Open(Path(QStringLiteral("lines.txt")));
+        EXPECT_EQ(editor.Document().Text(), c.text);
     }
 }
 
@@ -135,25 +136,25 @@ TEST_F(DocumentFileTest, LoadingLeavesTheDocumentCleanWithNothingToUndo)
 {
     WriteBytes(Path(QStringLiteral("doc.txt")), DocumentBytes);
     TypeText(&editor, QStringLiteral("набранный текст"));
-    ASSERT_TRUE(editor.Modified());
+    ASSERT_TRUE(editor.Document().Modified());
 
-    editor.LoadFromFile(Path(QStringLiteral("doc.txt")));
-    EXPECT_EQ(editor.TextView(), DocumentText);
-    EXPECT_FALSE(editor.Modified());
+    editor.Document().Open(Path(QStringLiteral("doc.txt")));
+    EXPECT_EQ(editor.Document().Text(), DocumentText);
+    EXPECT_FALSE(editor.Document().Modified());
     EXPECT_FALSE(editor.isUndoAvailable());
 
     editor.undo();
-    EXPECT_EQ(editor.TextView(), DocumentText);
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_EQ(editor.Document().Text(), DocumentText);
+    EXPECT_FALSE(editor.Document().Modified());
 }
 
 TEST_F(DocumentFileTest, AnEmptyFileLoadsAsAnEmptyCleanDocument)
 {
     WriteBytes(Path(QStringLiteral("empty.txt")), "");
     TypeText(&editor, QStringLiteral("набранный текст"));
-    editor.LoadFromFile(Path(QStringLiteral("empty.txt")));
-    EXPECT_EQ(editor.TextView(), "");
-    EXPECT_FALSE(editor.Modified());
+    editor.Document().Open(Path(QStringLiteral("empty.txt")));
+    EXPECT_EQ(editor.Document().Text(), "");
+    EXPECT_FALSE(editor.Document().Modified());
     EXPECT_FALSE(editor.isUndoAvailable());
 }
 
@@ -165,9 +166,9 @@ TEST_F(DocumentFileTest, AFileThatCannotBeOpenedLeavesTheEditorAsItWas)
     for (const QString& path : {Path(QStringLiteral("нет.txt")), Path(QStringLiteral("нет/файла.txt")),
                                 Path(QStringLiteral("папка"))}) {
         SCOPED_TRACE(Utf8(path));
-        EXPECT_EQ(MessageOf<EFOpenError>([&] { editor.LoadFromFile(path); }), "Cannot open file " + Utf8(path));
+        EXPECT_EQ(MessageOf<EFOpenError>([&] { editor.Document().Open(path); }), "Cannot open file " + Utf8(path));
         EXPECT_EQ(editor.text(), typed);
-        EXPECT_TRUE(editor.Modified());
+        EXPECT_TRUE(editor.Document().Modified());
         EXPECT_TRUE(editor.isUndoAvailable());
     }
 }
@@ -238,7 +239,7 @@ TEST_F(DocumentFileTest, APathInAMissingFolderCannotBeCreated)
 {
     const QString path = Path(QStringLiteral("нет/файла.txt"));
     editor.setText(QStringLiteral("текст"));
-    EXPECT_EQ(MessageOf<EFCreateError>([&] { editor.SaveToFile(path); }), "Cannot create file " + Utf8(path));
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { editor.Document().SaveAs(path); }), "Cannot create file " + Utf8(path));
     EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("нет"))));
 }
 
@@ -289,7 +290,7 @@ protected:
 TEST_P(LockedFileTest, CannotBeCreatedAndKeepsItsContent)
 {
     editor.setText(QString::fromStdString(DocumentText));
-    EXPECT_EQ(MessageOf<EFCreateError>([&] { editor.SaveToFile(file); }), "Cannot create file " + Utf8(file));
+    EXPECT_EQ(MessageOf<EFCreateError>([&] { editor.Document().SaveAs(file); }), "Cannot create file " + Utf8(file));
     EXPECT_EQ(ReadBytes(file), OldBytes);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("участок.txt")});
 }
@@ -365,7 +366,7 @@ TEST_F(FullFileSystemTest, AFailedWriteKeepsTheOldFile)
             text += DocumentText;
         editor.setText(QString::fromStdString(text));
 
-        EXPECT_EQ(MessageOf<EWriteError>([&] { editor.SaveToFile(file); }), "Failed to Save Stream");
+        EXPECT_EQ(MessageOf<EWriteError>([&] { editor.Document().SaveAs(file); }), "Failed to Save Stream");
         EXPECT_EQ(ReadBytes(file), OldBytes);
         EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden, QDir::Name),
                   (QStringList{QStringLiteral("filler"), QStringLiteral("участок.txt")}));

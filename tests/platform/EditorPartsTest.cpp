@@ -1,5 +1,6 @@
-#include "platform/DocumentLoader.h"
+#include "platform/Document.h"
 #include "platform/EncodableEntry.h"
+#include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolderTest.h"
 #include "support/Typing.h"
@@ -25,35 +26,62 @@ TEST(EncodableEntryFilter, TurnsTypedAndComposedCharactersOutsideTheCodePageInto
     EXPECT_EQ(field.text(), QStringLiteral("a?Ё?б"));
 }
 
-using DocumentLoaderTest = TemporaryFolderTest;
+using DocumentTest = TemporaryFolderTest;
 
-TEST_F(DocumentLoaderTest, ShowsTheWholeTextOnlyInTheEditorItIsGivenTo)
+TEST_F(DocumentTest, AViewShowsTheOpenedTextOnlyOnceItIsWhole)
 {
     const QString path = Path(QStringLiteral("пункты.txt"));
     WriteBytes(path, "\xCF\xF3\xED\xEA\xF2 1\r\n\xCF\xF3\xED\xEA\xF2 2");
-    QsciScintillaBase editor;
-    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, "old");
-    TDocumentLoader loader;
-    ASSERT_TRUE(loader.Load(path));
-    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH), 3);
-    loader.ShowIn(editor);
-    const auto* text = static_cast<const char*>(editor.SendScintillaPtrResult(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    EXPECT_EQ(QString::fromUtf8(text), QStringLiteral("Пункт 1\r\nПункт 2"));
+    TDocument document;
+    TRichEdit view;
+    view.SetDocument(document);
+    view.setText(QStringLiteral("old"));
+    QString shownWhileLoading;
+    ASSERT_TRUE(document.Open(path, [&](qint64, qint64) {
+        shownWhileLoading = view.text();
+        return true;
+    }));
+    EXPECT_EQ(shownWhileLoading, QStringLiteral("old"));
+    EXPECT_EQ(view.text(), QStringLiteral("Пункт 1\r\nПункт 2"));
+    EXPECT_EQ(document.FileName(), path);
 }
 
-TEST_F(DocumentLoaderTest, AStoppedLoadSaysSo)
+TEST_F(DocumentTest, TellsWhenItsFileOrItsModifiedStateChanges)
+{
+    TDocument document;
+    TRichEdit view;
+    view.SetDocument(document);
+    QStringList told;
+    QObject::connect(&document, &TDocument::FileNameChanged, [&](const QString& path) { told << "file " + path; });
+    QObject::connect(&document, &TDocument::ModifiedChanged,
+                     [&](bool modified) { told << (modified ? "modified" : "unmodified"); });
+    TypeText(&view, QStringLiteral("ab"));
+    view.Undo();
+    document.AppendLine(QStringLiteral("09:05:07"));
+    const QString path = Path(QStringLiteral("a.txt"));
+    document.SaveAs(path);
+    document.SaveAs(path);
+    TypeText(&view, QStringLiteral("c"));
+    document.New();
+    EXPECT_EQ(told, (QStringList{"modified", "unmodified", "modified", "unmodified", "file " + path, "modified",
+                                 "unmodified", "file "}));
+}
+
+TEST_F(DocumentTest, AStoppedOpenLeavesTheDocumentAsItWas)
 {
     const QString path = Path(QStringLiteral("a.txt"));
     WriteBytes(path, "abc");
-    TDocumentLoader loader;
+    TDocument document;
     int steps = 0;
-    EXPECT_FALSE(loader.Load(path, [&steps](qint64 done, qint64 total) {
+    EXPECT_FALSE(document.Open(path, [&steps](qint64 done, qint64 total) {
         EXPECT_EQ(done, 3);
         EXPECT_EQ(total, 3);
         ++steps;
         return false;
     }));
     EXPECT_EQ(steps, 1);
+    EXPECT_EQ(document.Text(), "");
+    EXPECT_TRUE(document.FileName().isEmpty());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/Exceptions.h"
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
@@ -95,13 +96,13 @@ TEST_P(LoadedContentTest, LoadsCleanAndSavesBackItsBytes)
     WriteBytes(path, bytes);
     TypeText(&editor, Typed);
 
-    editor.LoadFromFile(path);
+    editor.Document().Open(path);
     const std::string expected = WithCrLfBreaks(bytes);
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Document().Modified());
     EXPECT_FALSE(editor.isUndoAvailable());
     EXPECT_EQ(editor.lines(), LineCount(expected));
     if (GetParam().ascii)
-        EXPECT_TRUE(SameBytes(editor.TextView(), expected));
+        EXPECT_TRUE(SameBytes(editor.Document().Text(), expected));
 
     // Shown at its end, as the user scrolls there.
     editor.show();
@@ -110,7 +111,7 @@ TEST_P(LoadedContentTest, LoadsCleanAndSavesBackItsBytes)
     editor.repaint();
 
     const QString saved = Path(QStringLiteral("saved.txt"));
-    editor.SaveToFile(saved);
+    editor.Document().SaveAs(saved);
     EXPECT_TRUE(SameBytes(ReadBytes(saved), expected));
 }
 
@@ -127,13 +128,13 @@ protected:
     {
         TypeText(&editor, Typed);
         try {
-            editor.LoadFromFile(path);
+            editor.Document().Open(path);
             ADD_FAILURE() << "loaded " << path.toStdString();
         } catch (const EFOpenError& error) {
             EXPECT_EQ(std::string(error.what()), "Cannot open file " + path.toStdString());
         }
         EXPECT_EQ(editor.text(), Typed);
-        EXPECT_TRUE(editor.Modified());
+        EXPECT_TRUE(editor.Document().Modified());
         EXPECT_TRUE(editor.isUndoAvailable());
     }
 };

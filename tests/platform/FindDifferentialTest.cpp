@@ -1,4 +1,5 @@
 #include "core/TextSearch.h"
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ TEST_F(FindDifferentialTest, GivesScintillasPositionsOnRandomDocuments)
             const bool matchCase = random() % 2 == 0;
             // Scintilla folds only ASCII letters, so without case the find text is Latin.
             const std::string what = Pick(random, matchCase ? words : latin, 1 + static_cast<int>(random() % 3));
-            const auto view = editor.TextView();
+            const auto view = editor.Document().Text();
             std::size_t start = random() % (view.size() + 1);
             while (start < view.size() && (static_cast<unsigned char>(view[start]) & 0xC0) == 0x80)
                 --start;

@@ -1,6 +1,7 @@
 #include "core/DocumentFormat.h"
 #include "core/Exceptions.h"
 #include "platform/DocumentFile.h"
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
@@ -280,8 +281,8 @@ TEST_F(LargeDocumentTest, LineBreaksAtTheEditorsPieceBoundaryLoadOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.tail));
         WriteBytes(Path(QStringLiteral("large.txt")), head + c.tail);
-        editor.LoadFromFile(Path(QStringLiteral("large.txt")));
-        const std::string_view text = editor.TextView();
+        editor.Document().Open(Path(QStringLiteral("large.txt")));
+        const std::string_view text = editor.Document().Text();
         ASSERT_EQ(text.substr(0, headText.size()), headText);
         EXPECT_EQ(text.substr(headText.size()), c.text);
     }
@@ -294,11 +295,11 @@ TEST_F(LargeDocumentTest, RandomDocumentsOfManyPiecesLoadAndSaveAsTheWholeConver
         SCOPED_TRACE(document);
         const std::string bytes = RandomDocumentBytes(random, 3 * TDocumentFileReader::DefaultPieceSize + random() % 1000);
         WriteBytes(Path(QStringLiteral("random.txt")), bytes);
-        editor.LoadFromFile(Path(QStringLiteral("random.txt")));
+        editor.Document().Open(Path(QStringLiteral("random.txt")));
         const std::string text = DecodeDocument(bytes);
-        ASSERT_EQ(editor.TextView(), text);
+        ASSERT_EQ(editor.Document().Text(), text);
 
-        editor.SaveToFile(Path(QStringLiteral("saved.txt")));
+        editor.Document().SaveAs(Path(QStringLiteral("saved.txt")));
         EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.txt"))), EncodeDocument(text));
     }
 }
@@ -314,7 +315,7 @@ TEST_F(LargeDocumentTest, CharactersOfThreeBytesAcrossTheSavePiecesStayWhole)
         for (std::size_t i = 0; i < Letters; ++i)
             text += "€";
         editor.setText(QString::fromStdString(text));
-        editor.SaveToFile(Path(QStringLiteral("euro.txt")));
+        editor.Document().SaveAs(Path(QStringLiteral("euro.txt")));
         EXPECT_EQ(ReadBytes(Path(QStringLiteral("euro.txt"))), std::string(offset, 'a') + std::string(Letters, '\x88'));
     }
 }

@@ -1,3 +1,4 @@
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/QtPrinters.h"
 
@@ -29,7 +30,7 @@ protected:
 TEST_F(LoadProgressTest, ReportsEveryPieceUpToTheFileSize)
 {
     std::vector<qint64> reports;
-    EXPECT_TRUE(editor.LoadFromFile(path, [&](qint64 done, qint64 total) {
+    EXPECT_TRUE(editor.Document().Open(path, [&](qint64 done, qint64 total) {
         EXPECT_EQ(total, 900000);
         reports.push_back(done);
         return true;
@@ -37,23 +38,23 @@ TEST_F(LoadProgressTest, ReportsEveryPieceUpToTheFileSize)
     ASSERT_GT(reports.size(), 1u);
     EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_EQ(reports.back(), 900000);
-    EXPECT_EQ(editor.TextView().size(), 900000u);
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_EQ(editor.Document().Text().size(), 900000u);
+    EXPECT_FALSE(editor.Document().Modified());
 }
 
 TEST_F(LoadProgressTest, StoppedLoadLeavesTheDocumentAsItWas)
 {
     editor.setText(QStringLiteral("старый"));
-    editor.ClearModified();
+    editor.Document().SetModified(false);
     editor.insertAt(QStringLiteral("x"), 0, 0);
     int reports = 0;
-    EXPECT_FALSE(editor.LoadFromFile(path, [&](qint64, qint64) { return ++reports < 2; }));
+    EXPECT_FALSE(editor.Document().Open(path, [&](qint64, qint64) { return ++reports < 2; }));
     EXPECT_EQ(reports, 2);
     EXPECT_EQ(editor.text(), QStringLiteral("xстарый"));
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Document().Modified());
     editor.Undo();
     EXPECT_EQ(editor.text(), QStringLiteral("старый"));
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Document().Modified());
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "core/DocumentFormat.h"
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolderTest.h"
@@ -43,7 +44,7 @@ TEST_F(LongLineTest, ATenMegabyteLineOpensTakesKeystrokesAtBothEndsAndSavesAsTyp
     editor.resize(600, 400);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
-    ASSERT_TRUE(editor.LoadFromFile(path));
+    ASSERT_TRUE(editor.Document().Open(path));
     editor.viewport()->repaint();
     ASSERT_EQ(editor.lines(), 1);
 
@@ -59,7 +60,7 @@ TEST_F(LongLineTest, ATenMegabyteLineOpensTakesKeystrokesAtBothEndsAndSavesAsTyp
     EXPECT_EQ(editor.lines(), 1);
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     const QString saved = Path(QStringLiteral("saved.geojson"));
-    editor.SaveToFile(saved);
+    editor.Document().SaveAs(saved);
     EXPECT_TRUE(ReadBytes(saved) == EncodeDocument("Ж[") + bytes + EncodeDocument("]Ё")) << "the saved bytes differ";
 }
 
@@ -78,7 +79,7 @@ protected:
         editor.resize(600, 300);
     }
 
-    static std::string Text(TRichEdit& editor) { return std::string(editor.TextView()); }
+    static std::string Text(TRichEdit& editor) { return std::string(editor.Document().Text()); }
 
     // The place of every character, and of the end, as x and y in the window.
     static std::vector<std::pair<long, long>> Places(TRichEdit& editor)

@@ -1,3 +1,4 @@
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/Dropping.h"
 #include "support/QtPrinters.h"
@@ -75,7 +76,7 @@ TEST_P(CharacterEntryTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entered.toStdString());
-        editor.Clear();
+        editor.Document().New();
         GetParam().enter(&editor, c.entered);
         EXPECT_EQ(editor.text(), c.inserted);
     }
@@ -94,30 +95,30 @@ protected:
 TEST_F(RichEditTest, TabInsertsATabAndEnterACrLf)
 {
     TypeText(&editor, QStringLiteral("a\tb\nc"));
-    EXPECT_EQ(editor.TextView(), "a\tb\r\nc");
+    EXPECT_EQ(editor.Document().Text(), "a\tb\r\nc");
 }
 
-TEST_F(RichEditTest, ClearEmptiesTheTextAndForgetsItsHistory)
+TEST_F(RichEditTest, NewEmptiesTheTextAndForgetsItsHistory)
 {
     TypeText(&editor, QStringLiteral("Пункт 1\n"));
-    ASSERT_TRUE(editor.Modified());
-    editor.Clear();
-    EXPECT_EQ(editor.TextView(), "");
-    EXPECT_FALSE(editor.Modified());
+    ASSERT_TRUE(editor.Document().Modified());
+    editor.Document().New();
+    EXPECT_EQ(editor.Document().Text(), "");
+    EXPECT_FALSE(editor.Document().Modified());
     EXPECT_FALSE(editor.isUndoAvailable());
 }
 
 TEST_F(RichEditTest, TheModifiedFlagMarksChangesSinceItWasCleared)
 {
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Document().Modified());
     TypeText(&editor, QStringLiteral("ab"));
-    EXPECT_TRUE(editor.Modified());
-    editor.ClearModified();
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_TRUE(editor.Document().Modified());
+    editor.Document().SetModified(false);
+    EXPECT_FALSE(editor.Document().Modified());
     editor.undo();
-    EXPECT_TRUE(editor.Modified());
+    EXPECT_TRUE(editor.Document().Modified());
     editor.redo();
-    EXPECT_FALSE(editor.Modified());
+    EXPECT_FALSE(editor.Document().Modified());
 }
 
 TEST_F(RichEditTest, WindowShortcutsWinOverTheEditorsOwnKeys)

@@ -1,3 +1,4 @@
+#include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/Typing.h"
@@ -139,8 +140,8 @@ TEST_F(WordWrapTest, ANewDocumentStartsAgainWithoutScintillaWrapping)
         const char* name;
         std::function<void(TRichEdit&)> replace;
     } cases[] = {
-        {"opened", [&](TRichEdit& editor) { editor.LoadFromFile(path); }},
-        {"cleared", [](TRichEdit& editor) { editor.Clear(); }},
+        {"opened", [&](TRichEdit& editor) { editor.Document().Open(path); }},
+        {"cleared", [](TRichEdit& editor) { editor.Document().New(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +182,7 @@ TEST_F(WordWrapTest, ShownLinesCountAsTooWideExactlyWhenScintillaWrapsThem)
         for (const auto& [text, wraps] : {std::pair{line, false}, std::pair{tooWide, true}}) {
             SCOPED_TRACE(text.toStdString());
             ASSERT_EQ(scintillaWraps(text), wraps);
-            editor.Clear();
+            editor.Document().New();
             editor.setText(text);
             Show(editor);
             EXPECT_EQ(WrapModeOf(editor) == QsciScintillaBase::SC_WRAP_WORD, wraps);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Application.h"
+#include "platform/Document.h"
 #include "platform/QtPlatform.h"
 #include "platform/RichEdit.h"
 #include "support/QtPrinters.h"
@@ -21,9 +22,8 @@ protected:
     void SetUp() override
     {
         scope.emplace(CreatePlatform());
-        scope->Keep(StartDir, CurrentFileName);
+        scope->Keep(StartDir);
         platform = &scope->platform;
-        CurrentFileName.clear();
         window = std::make_unique<TMarvoltMain>(nullptr);
         MarvoltMain = window.get();
     }
@@ -52,7 +52,7 @@ protected:
 
     void Type(const QString& text) { TypeText(window->MainMemo, text); }
     QString Text() const { return window->MainMemo->text(); }
-    bool Modified() const { return window->MainMemo->Modified(); }
+    bool Modified() const { return window->MainDocument->Modified(); }
 
     std::optional<TScriptedScope> scope;
     TScriptedPlatform* platform = nullptr;

@@ -53,7 +53,7 @@ protected:
         platform->dialogAnswers.push_back(path);
         platform->progressAnswers.push_back(std::nullopt);
         Run("FileOpen");
-        ASSERT_EQ(CurrentFileName, path);
+        ASSERT_EQ(window->MainDocument->FileName(), path);
     }
 
     QTemporaryDir dir;
@@ -66,7 +66,7 @@ TEST_F(DocumentCommandsTest, StartsUntitledEmptyAndClean)
     EXPECT_EQ(window->size(), QSize(774, 538));
     EXPECT_TRUE(Text().isEmpty());
     EXPECT_FALSE(Modified());
-    EXPECT_TRUE(CurrentFileName.isEmpty());
+    EXPECT_TRUE(window->MainDocument->FileName().isEmpty());
     EXPECT_EQ(StartDir, QDir::toNativeSeparators(QDir::currentPath()));
 }
 
@@ -129,7 +129,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
         Type(Typed);
     const QString textBefore = Text();
     const QString captionBefore = window->windowTitle();
-    const QString pathBefore = CurrentFileName;
+    const QString pathBefore = window->MainDocument->FileName();
     platform->boxes.clear();
     platform->dialogProposals.clear();
     platform->boxAnswers.assign(row.answers.begin(), row.answers.end());
@@ -152,7 +152,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
     if (row.textKept)
         EXPECT_EQ(Text(), textBefore);
     EXPECT_EQ(Modified(), row.modifiedAfter);
-    EXPECT_EQ(CurrentFileName, PathOf(row.pathAfter));
+    EXPECT_EQ(window->MainDocument->FileName(), PathOf(row.pathAfter));
     if (row.error) {
         ASSERT_FALSE(platform->boxes.empty());
         const auto& box = platform->boxes.back();
@@ -164,8 +164,8 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
         EXPECT_EQ(window->windowTitle(), captionBefore);
     } else if (row.pathAfter == Path::Untitled) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
-    } else if (CurrentFileName != pathBefore) {
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + CurrentFileName);
+    } else if (window->MainDocument->FileName() != pathBefore) {
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + window->MainDocument->FileName());
     } else {
         EXPECT_EQ(window->windowTitle(), captionBefore);
     }
@@ -313,7 +313,7 @@ TEST_F(DocumentCommandsTest, SaveOfAReadOnlyFileGoesToSaveAs)
     EXPECT_EQ(platform->dialogProposals.last(), docPath);
     EXPECT_EQ(ReadBytes(docPath), Cp1251(OldContent));
     EXPECT_EQ(ReadBytes(targetPath), Cp1251(Typed + OldContent));
-    EXPECT_EQ(CurrentFileName, targetPath);
+    EXPECT_EQ(window->MainDocument->FileName(), targetPath);
 }
 
 TEST_F(DocumentCommandsTest, AfterAFailedSaveAsTheNextSaveWritesTheFileTheCaptionNames)
@@ -327,7 +327,7 @@ TEST_F(DocumentCommandsTest, AfterAFailedSaveAsTheNextSaveWritesTheFileTheCaptio
     Run("FileSaveAs");
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, QStringLiteral("Cannot create file ") + unreachable + u'.');
-    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->MainDocument->FileName(), docPath);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + docPath);
     EXPECT_TRUE(Modified());
 
@@ -390,7 +390,7 @@ TEST_F(LongOperationTest, OpenStoppedFromItsProgressWindowChangesNothing)
     EXPECT_EQ(LastProgress(QStringLiteral("Открытие файла large.txt"), true).steps.size(), 2u);
     EXPECT_EQ(Text(), Typed + OldContent);
     EXPECT_TRUE(Modified());
-    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->MainDocument->FileName(), docPath);
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - ") + docPath);
     // The typing is still there to undo.
     while (window->MainMemo->isUndoAvailable())

@@ -15,10 +15,10 @@ protected:
     void Load(const QString& text)
     {
         window->MainMemo->setText(text);
-        window->MainMemo->ClearModified();
+        window->MainDocument->SetModified(false);
     }
 
-    std::size_t Length() const { return window->MainMemo->TextView().size(); }
+    std::size_t Length() const { return window->MainDocument->Text().size(); }
 };
 
 // Where the time-and-date line goes, whatever the caret and selection.
@@ -160,20 +160,25 @@ TEST_F(EditingCommandsTest, ClipboardCommandsActOnTheSelection)
 
 namespace {
 
-TEST_F(EditingCommandsTest, ContextMenuIsRussianAndActsOnTheSelection)
+TEST_F(EditingCommandsTest, ContextMenuOffersTheEditMenusCommandsAsTheyApply)
 {
     Load(QStringLiteral("пункт 12"));
     window->MainMemo->setSelection(0, 0, 0, 5);
-    std::unique_ptr<QMenu> menu(CreateEditorContextMenu(*window->MainMemo));
-    QStringList captions;
+    auto* attached = window->MainMemo->findChild<TEditorContextMenu*>();
+    ASSERT_NE(attached, nullptr);
+    std::unique_ptr<QMenu> menu(attached->CreateMenu());
+    QStringList items;
     for (QAction* action : menu->actions())
-        captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(captions, (QStringList{"&Отменить", "-", "&Вырезать", "&Копировать", "В&ставить", "&Удалить", "-",
-                                     "Выделить &всё"}));
+        items << (action->isSeparator() ? QStringLiteral("-")
+                                        : (action->text() + u' ' + action->shortcut().toString()).trimmed());
+    EXPECT_EQ(items, (QStringList{"&Отменить Ctrl+Z", "-", "&Вырезать Ctrl+X", "&Копировать Ctrl+C",
+                                  "&Вставить Ctrl+V", "&Удалить", "-", "Выделить всё"}));
     EXPECT_FALSE(menu->actions()[0]->isEnabled()) << "nothing to undo after a load";
+    EXPECT_TRUE(Action("EditUndo")->isEnabled()) << "the menu's own command stays enabled";
     menu->actions()[2]->trigger();
     EXPECT_EQ(Text(), QStringLiteral(" 12"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("пункт"));
+    EXPECT_TRUE(Modified());
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ public:
         platform->dialogAnswers.push_back(docPath);
         platform->progressAnswers.push_back(std::nullopt);
         Run("FileOpen");
-        ASSERT_EQ(CurrentFileName, docPath);
+        ASSERT_EQ(window->MainDocument->FileName(), docPath);
         Type(Typed);
         ASSERT_EQ(Text(), Typed + OldText);
         ASSERT_TRUE(Modified());
@@ -109,7 +109,7 @@ public:
         EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
         EXPECT_EQ(Text(), Typed + OldText);
         EXPECT_TRUE(Modified());
-        EXPECT_EQ(CurrentFileName, shown);
+        EXPECT_EQ(window->MainDocument->FileName(), shown);
         EXPECT_EQ(window->windowTitle(), caption);
     }
 
@@ -248,7 +248,7 @@ TEST_F(PipeOpenTest, ReadsWhatItsWriterSent)
     EXPECT_TRUE(EndsUnaided([this] { Run("FileOpen"); }, comeAndGo)) << "the open waited for a writer";
     EXPECT_EQ(Text(), OldText);
     EXPECT_FALSE(Modified());
-    EXPECT_EQ(CurrentFileName, fifo);
+    EXPECT_EQ(window->MainDocument->FileName(), fifo);
 }
 
 TEST_F(PipeOpenTest, WaitingForItsWriterStopsFromTheProgressWindow)
@@ -265,7 +265,7 @@ TEST_F(PipeOpenTest, WaitingForItsWriterStopsFromTheProgressWindow)
     EXPECT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(Text(), Typed + OldText);
     EXPECT_TRUE(Modified());
-    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->MainDocument->FileName(), docPath);
     EXPECT_EQ(window->windowTitle(), caption);
 }
 
@@ -370,7 +370,7 @@ TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
     EXPECT_EQ(ReadBytes(docPath), *row.fileAfter);
     EXPECT_EQ(Text(), Typed + OldText);
     EXPECT_EQ(Modified(), row.modifiedAfter);
-    EXPECT_EQ(CurrentFileName, docPath);
+    EXPECT_EQ(window->MainDocument->FileName(), docPath);
     EXPECT_EQ(window->windowTitle(), caption);
 }
 

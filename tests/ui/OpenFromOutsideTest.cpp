@@ -49,7 +49,7 @@ protected:
         QStringList progressTexts;
         for (const auto& progress : platform->progresses)
             progressTexts << progress.caption + u'|' + progress.text + (progress.cancellable ? "|cancellable" : "");
-        return {window->windowTitle(), CurrentFileName, Text(), Modified(), platform->events, progressTexts};
+        return {window->windowTitle(), window->MainDocument->FileName(), Text(), Modified(), platform->events, progressTexts};
     }
 
     void Restart()
@@ -103,7 +103,7 @@ TEST_F(OpenFromOutsideTest, CommandLineFileThatCannotBeReadLeavesAnUntitledDocum
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, QStringLiteral("Cannot open file ") + NativePath("нет такого.txt") + u'.');
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
-    EXPECT_TRUE(CurrentFileName.isEmpty());
+    EXPECT_TRUE(window->MainDocument->FileName().isEmpty());
     EXPECT_TRUE(Text().isEmpty());
     EXPECT_FALSE(Modified());
 }
@@ -158,7 +158,7 @@ TEST_F(OpenFromOutsideTest, DroppedTextIsInsertedAsText)
     text.setText(QStringLiteral("Пункт 7"));
     DropOn(window->MainMemo, text);
     EXPECT_EQ(Text(), QStringLiteral("Пункт 7"));
-    EXPECT_TRUE(CurrentFileName.isEmpty());
+    EXPECT_TRUE(window->MainDocument->FileName().isEmpty());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
 }
 

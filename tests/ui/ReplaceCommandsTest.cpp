@@ -22,7 +22,7 @@ protected:
                      bool matchCase)
     {
         window->MainMemo->setText(QString::fromUtf8(text));
-        window->MainMemo->ClearModified();
+        window->MainDocument->SetModified(false);
         window->MainMemo->SendScintilla(QsciScintillaBase::SCI_SETSEL, static_cast<unsigned long>(anchor),
                                         static_cast<long>(caret));
         Run("FindReplace");
@@ -40,7 +40,7 @@ protected:
     }
 
     QString Status() const { return window->statusBar()->currentMessage(); }
-    std::string Bytes() const { return std::string(window->MainMemo->TextView()); }
+    std::string Bytes() const { return std::string(window->MainDocument->Text()); }
     long SelectionStart() const { return Send(window->MainMemo, QsciScintillaBase::SCI_GETSELECTIONSTART); }
     long SelectionEnd() const { return Send(window->MainMemo, QsciScintillaBase::SCI_GETSELECTIONEND); }
 };

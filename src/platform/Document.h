@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/TextReplace.h"
+#include "platform/DocumentFile.h"
+#include "platform/ScintillaDocument.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class QsciScintillaBase;
+class TSearchPattern;
+
+// Where a text was shown: the caret, the first line in the window and the horizontal scroll.
+struct TShownPlace {
+    std::size_t caret = 0;
+    long firstLine = 0;
+    long xOffset = 0;
+};
+
+// The document: its text, in a Scintilla document of UTF-8 with CR LF line breaks, the file it
+// belongs to, whether it differs from that file, and the texts that Undo of a replacement of the
+// whole text brings back. What the document knows of its file is kept here, beside the path.
+// Views show the text and edit it; the document tells them when another Scintilla document
+// takes the text's place.
+class TDocument : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TDocument(QObject* parent = nullptr);
+    ~TDocument() override;
+
+    // The file's full path; empty for an untitled document.
+    QString FileName() const { return fileName_; }
+    // Whether the text changed since it was opened, saved or made new.
+    bool Modified() const;
+    // Unmodified: the text counts as the file's from here. Modified: it counts as changed,
+    // whatever Undo does.
+    void SetModified(bool modified);
+
+    // The Scintilla document that holds the text, for SCI_SETDOCPOINTER.
+    void* ScintillaDocument() const { return text_.Pointer(); }
+    // The whole text, without a copy; valid until the next edit.
+    std::string_view Text() const;
+
+    // An untitled, empty document without history.
+    void New();
+    // The file's text in place of the document's, its undo history gone; the document then
+    // belongs to the file. A file that cannot be opened (EFOpenError), or a load stopped by the
+    // progress (then false), leaves the document as it was.
+    bool Open(const QString& path, const ReadProgress& progress = {});
+    // Writes the text to the file, which the document then belongs to, unmodified. A write that
+    // fails throws (DocumentFile.h) and leaves the document as it was.
+    void SaveAs(const QString& path, const WriteProgress& progress = {});
+
+    // Adds the text as a new last line: after a line break when the last line holds text,
+    // followed by one when it does not. It cannot be undone, so it is added to the texts that
+    // Undo would bring back as well; the document counts as changed.
+    void AppendLine(const QString& line);
+
+    // Every occurrence replaced as one step that costs about an open: the new text is built
+    // beside the old one, which Undo brings back whole with its own history (Scintilla's would
+    // keep both texts). The text shown at `shown` goes on showing at the same lines, its caret
+    // moved with the characters. Nothing changes when there is no occurrence.
+    TReplacement ReplaceAll(const TSearchPattern& pattern, std::string_view with, const TShownPlace& shown);
+    bool CanUndoReplacement() const { return !replaced_.empty(); }
+    void UndoReplacement();
+
+signals:
+    void FileNameChanged(const QString& fileName);
+    void ModifiedChanged(bool modified);
+    // Another Scintilla document holds the text now, to be shown at that place.
+    void TextReplaced(const TShownPlace& place);
+
+private:
+    // A text that Undo brings back: where it was shown, and whether it differs from the file
+    // beyond its save point.
+    struct TReplacedText {
+        TScintillaDocument text;
+        TShownPlace shown;
+        bool changedOutsideUndo;
+    };
+
+    void Show(TScintillaDocument text, const TShownPlace& place);
+    void BelongTo(const QString& path);
+    void TellModified();
+
+    // Reaches the Scintilla documents, and shows none of them: it holds the current one, whose
+    // save point it reports.
+    std::unique_ptr<QsciScintillaBase> access_;
+    TScintillaDocument text_;
+    std::vector<TReplacedText> replaced_;
+    QString fileName_;
+    // Set by changes made outside the undo history, which the save point cannot see.
+    bool changedOutsideUndo_ = false;
+    bool toldModified_ = false;
+};
