@@ -52,6 +52,9 @@ void TRichEdit::ShowText(const TShownPlace& place)
 {
     SendScintilla(SCI_SETDOCPOINTER, 0UL, document_->ScintillaDocument());
     wordWrap_->Reset();
+    // The scroll width grows with the widest line drawn and never shrinks by itself: it starts
+    // again from the text's own lines, keeping the place shown within reach.
+    SendScintilla(SCI_SETSCROLLWIDTH, std::max(1L, place.xOffset + viewport()->width()));
     SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(place.caret));
     SendScintilla(SCI_SETFIRSTVISIBLELINE, place.firstLine);
     SendScintilla(SCI_SETXOFFSET, place.xOffset);

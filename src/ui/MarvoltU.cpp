@@ -128,6 +128,8 @@ void TMarvoltMain::ConnectCommands()
     // Scintilla tells of caret moves and edits once per paint, not once per change.
     ConnectHandler(MainMemo, &QsciScintillaBase::SCN_UPDATEUI, this, &TMarvoltMain::MainMemoUpdateUI);
     ConnectHandler(MainMemo, &TRichEdit::FileDropped, this, &TMarvoltMain::MainMemoFileDrop);
+    // After the editor, which shows the new text first.
+    ConnectHandler(MainDocument, &TDocument::TextReplaced, this, &TMarvoltMain::MainDocumentTextReplaced);
 }
 
 // The program's own boxes are captioned with the product title.
@@ -455,6 +457,14 @@ void TMarvoltMain::DoGoToLine()
 
 void TMarvoltMain::MainMemoUpdateUI()
 {
+    ShowCaretPlace();
+}
+
+// A text opened, made new, replaced whole or brought back by Undo: what the status bar said of
+// the text before no longer holds.
+void TMarvoltMain::MainDocumentTextReplaced()
+{
+    statusBar()->clearMessage();
     ShowCaretPlace();
 }
 

@@ -71,6 +71,7 @@ public:
     void MainReplaceDialogReplaceAll();
     void FindGoToLineClick();
     void MainMemoUpdateUI();
+    void MainDocumentTextReplaced();
     void HelpHelpClick();
     void ToolsCalcClick();
     void HelpAboutClick();

@@ -144,4 +144,22 @@ TEST_F(RichEditTest, WindowShortcutsWinOverTheEditorsOwnKeys)
     EXPECT_FALSE(inWindow->hasSelectedText());
 }
 
+TEST(RichEditScrollWidthTest, ANewTextStartsWithTheScrollWidthOfItsOwnLines)
+{
+    TRichEdit editor;
+    editor.resize(300, 200);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    const auto scrollWidth = [&editor] {
+        QCoreApplication::processEvents();
+        editor.repaint();
+        return editor.SendScintilla(QsciScintillaBase::SCI_GETSCROLLWIDTH);
+    };
+    editor.setText(QString(2000, u'x'));
+    ASSERT_GT(scrollWidth(), 2000);
+    editor.Document().New();
+    editor.setText(QStringLiteral("short"));
+    EXPECT_LE(scrollWidth(), editor.viewport()->width());
+}
+
 }  // namespace

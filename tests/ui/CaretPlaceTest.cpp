@@ -1,9 +1,11 @@
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ReplaceDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -176,6 +178,32 @@ TEST_F(StatusBarTest, FollowsReplaceAllAndShowsItsCount)
                       Qt::LeftButton);
     EXPECT_EQ(Place(), QStringLiteral("Стр 2, стлб 4"));
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Заменено: 5"));
+}
+
+TEST_F(StatusBarTest, ShowsThePresentTextAfterUndoOfReplaceAllAndAfterAnOpen)
+{
+    window->MainMemo->setText(QStringLiteral("ab ab ab\r\nab ab"));
+    ShowActive();
+    window->MainMemo->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 12L);
+    window->MainReplaceDialog->SetFindText(QStringLiteral("ab"));
+    window->MainReplaceDialog->SetReplaceText(QStringLiteral("абв"));
+    window->MainReplaceDialogReplaceAll();
+    ASSERT_EQ(window->statusBar()->currentMessage(), QStringLiteral("Заменено: 5"));
+    Run("EditUndo");
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
+    EXPECT_EQ(Place(), QStringLiteral("Стр 2, стлб 3"));
+
+    window->MainReplaceDialogReplaceAll();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("one.txt"));
+    WriteBytes(path, "one line");
+    platform->boxAnswers = {TMessageAnswer::No};
+    platform->dialogAnswers = {path};
+    platform->progressAnswers = {std::nullopt};
+    Run("FileOpen");
+    // At once, without waiting for a paint.
+    EXPECT_EQ(Place(), QStringLiteral("Стр 1, стлб 1"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QString());
 }
 
 }  // namespace
