@@ -15,6 +15,7 @@
 
 #include "Measuring.h"
 #include "core/DocumentFormat.h"
+#include "core/Utf8.h"
 #include "platform/Application.h"
 #include "platform/RichEdit.h"
 #include "support/ScriptedPlatform.h"
@@ -320,7 +321,7 @@ int MeasureLongLine(const QString& path)
     Report("open_seconds", opened.openSeconds);
     const std::string_view text = editor->TextView();
     std::size_t middle = text.size() / 2;
-    while (middle < text.size() && (static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80)
+    while (middle < text.size() && IsContinuationByte(static_cast<unsigned char>(text[middle])))
         ++middle;
     opened.watch->Time([&] { editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(middle)); });
     const std::vector<double> inMiddle = TypeKeys(editor, *opened.watch);
@@ -566,7 +567,7 @@ struct SizeResult {
 std::string Padding(std::string_view text, std::size_t width)
 {
     const auto characters = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(static_cast<unsigned char>(c)); }));
     return std::string(width > characters ? width - characters : 0, ' ');
 }
 
