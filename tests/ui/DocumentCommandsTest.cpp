@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCloseEvent>
@@ -13,26 +14,13 @@ const QString Typed = QStringLiteral("Пункт 1\t512,30");
 const QString OldContent = QStringLiteral("старый текст");
 const QString OtherContent = QStringLiteral("другой файл");
 
-QByteArray Cp1251(const QString& text)
+std::string Cp1251(const QString& text)
 {
     // Every character used in these tests is in the code page's Cyrillic block or ASCII.
-    QByteArray bytes;
+    std::string bytes;
     for (QChar c : text)
-        bytes.append(c.unicode() >= 0x410 && c.unicode() <= 0x44F ? char(c.unicode() - 0x410 + 0xC0) : char(c.unicode()));
+        bytes += c.unicode() >= 0x410 && c.unicode() <= 0x44F ? char(c.unicode() - 0x410 + 0xC0) : char(c.unicode());
     return bytes;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 class DocumentCommandsTest : public MainWindowFixture {
@@ -90,15 +78,15 @@ struct Row {
     bool textKept;
     bool modifiedAfter;
     Path pathAfter;
-    QByteArray (*docFile)();
-    QByteArray (*targetFile)();
+    std::string (*docFile)();
+    std::string (*targetFile)();
     const char* error;
 };
 
-QByteArray Old() { return Cp1251(OldContent); }
-QByteArray TypedOverOld() { return Cp1251(Typed + OldContent); }
-QByteArray TypedOnly() { return Cp1251(Typed); }
-QByteArray Missing() { return "<missing>"; }
+std::string Old() { return Cp1251(OldContent); }
+std::string TypedOverOld() { return Cp1251(Typed + OldContent); }
+std::string TypedOnly() { return Cp1251(Typed); }
+std::string Missing() { return "<missing>"; }
 
 class DocumentStateTable : public DocumentCommandsTest, public ::testing::WithParamInterface<Row> {
 protected:
@@ -374,7 +362,7 @@ protected:
         return progress;
     }
 
-    const QByteArray LargeContent = QByteArray("Pnt;1;2\r\n").repeated(100000);
+    const std::string LargeContent = QByteArray("Pnt;1;2\r\n").repeated(100000).toStdString();
     QString largePath;
 };
 
@@ -409,7 +397,7 @@ TEST_F(LongOperationTest, SaveShowsItsProgressAndCannotBeStopped)
 
     const auto& steps = LastProgress(QStringLiteral("Сохранение файла target.txt"), false).steps;
     ASSERT_GT(steps.size(), 1u);
-    const qint64 size = LargeContent.size();
+    const auto size = static_cast<qint64>(LargeContent.size());
     EXPECT_EQ(steps.back(), std::make_pair(size, size));
     EXPECT_EQ(ReadBytes(targetPath), LargeContent);
     EXPECT_FALSE(Modified());
