@@ -190,7 +190,6 @@ int MeasureOurs(const QString& path, const QString& work)
     TScriptedPlatform& platform = *scripted;
     Application()->SetPlatform(std::move(scripted));
     TMarvoltMain window(nullptr);
-    MarvoltMain = &window;
     TRichEdit* editor = window.MainMemo;
     PaintWatch watch(editor->viewport());
     ShowAndSettle(&window, watch);
@@ -276,7 +275,6 @@ int MeasureOurs(const QString& path, const QString& work)
     Report("wrap_peak_bytes", PeakBytes() - empty);
     // A caret key beyond the wrapped lines wraps the lines it shows; the rest goes on in the background.
     Report("wrap_jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
-    MarvoltMain = nullptr;
     return 0;
 }
 
@@ -290,13 +288,11 @@ public:
         scripted->progressAnswers.push_back(std::nullopt);
         Application()->SetPlatform(std::move(scripted));
         window = std::make_unique<TMarvoltMain>(nullptr);
-        MarvoltMain = window.get();
         editor = window->MainMemo;
         watch = std::make_unique<PaintWatch>(editor->viewport());
         ShowAndSettle(window.get(), *watch);
         openSeconds = watch->Time([&] { window->FileOpenClick(); });
     }
-    ~OpenedWindow() { MarvoltMain = nullptr; }
 
     std::unique_ptr<TMarvoltMain> window;
     TRichEdit* editor;

@@ -264,12 +264,12 @@ private:
 };
 
 // Installs a scripted platform for as long as it lives. When it goes, every scripted answer that
-// no window took fails the test, and the real platform, the decimal separator and the globals
-// given to Keep come back, also after a failed assertion.
+// no window took fails the test, and the real platform, the main form, the decimal separator and
+// the globals given to Keep come back, also after a failed assertion.
 class TScriptedScope {
 public:
     explicit TScriptedScope(std::unique_ptr<TScriptedPlatform> scripted = std::make_unique<TScriptedPlatform>())
-        : platform(*scripted), separator_(DecimalSeparator())
+        : platform(*scripted), mainForm_(Application()->MainForm()), separator_(DecimalSeparator())
     {
         Application()->SetPlatform(std::move(scripted));
     }
@@ -281,6 +281,7 @@ public:
         for (auto restore = restores_.rbegin(); restore != restores_.rend(); ++restore)
             (*restore)();
         SetDecimalSeparator(separator_);
+        Application()->SetMainForm(mainForm_);
         Application()->SetPlatform(std::make_unique<TQtPlatform>());
     }
 
@@ -296,6 +297,8 @@ public:
     TScriptedPlatform& platform;
 
 private:
+    // The first form that a test creates becomes the main form; it must not outlast the test.
+    QWidget* mainForm_;
     char separator_;
     std::vector<std::function<void()>> restores_;
 };

@@ -97,7 +97,9 @@ TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
 {
     const char separator = DecimalSeparator();
     const QString startDir = StartDir;
-    const auto failures = FailuresOf([separator] {
+    QWidget* const mainForm = Application()->MainForm();
+    QWidget standIn;
+    const auto failures = FailuresOf([separator, &standIn] {
         TScriptedScope scope;
         scope.Keep(StartDir);
         scope.platform.boxAnswers = {TMessageAnswer::Yes};
@@ -106,6 +108,7 @@ TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
         scope.platform.progressAnswers = {std::nullopt};
         StartDir = QStringLiteral("/nowhere");
         SetDecimalSeparator(separator == ',' ? '.' : ',');
+        Application()->SetMainForm(&standIn);
         ASSERT_EQ(&Application()->Platform(), &scope.platform);
         // A failed assertion leaves here; the scope still puts everything back.
         ASSERT_TRUE(false) << "stops the test halfway";
@@ -115,6 +118,7 @@ TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
                                       "1 scripted progress window(s) left"}));
     EXPECT_EQ(DecimalSeparator(), separator);
     EXPECT_EQ(StartDir, startDir);
+    EXPECT_EQ(Application()->MainForm(), mainForm);
     EXPECT_NE(dynamic_cast<TQtPlatform*>(&Application()->Platform()), nullptr);
 }
 
