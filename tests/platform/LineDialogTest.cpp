@@ -33,7 +33,7 @@ TEST(LineNumberDialog, ACheckThatFailsShowsItsErrorAndTheDialogStaysOpen)
     ASSERT_EQ(scope.platform.boxes.size(), 1u);
     EXPECT_EQ(scope.platform.boxes[0].text, QStringLiteral("MessageBox failed."));
     EXPECT_EQ(scope.platform.boxes[0].caption, Application()->Title());
-    EXPECT_EQ(scope.platform.boxes[0].icon, TMessageIcon::Error);
+    EXPECT_TRUE(scope.platform.boxes[0].IsErrorBox());
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(settings.Text, QStringLiteral("1"));
 

@@ -29,14 +29,10 @@ public:
         TMessageButtons buttons;
         TMessageIcon icon;
 
-        // The flags of the Windows message box it stands for: 51 a save prompt, 16 an error box,
-        // 0 the plain message window.
-        int WindowsFlags() const
-        {
-            const int buttonFlags[] = {0x00, 0x01, 0x03, 0x04};
-            const int iconFlags[] = {0x00, 0x10, 0x20, 0x30, 0x40};
-            return buttonFlags[static_cast<int>(buttons)] | iconFlags[static_cast<int>(icon)];
-        }
+        // The kinds of box the program shows.
+        bool IsSavePrompt() const { return buttons == TMessageButtons::YesNoCancel && icon == TMessageIcon::Warning; }
+        bool IsErrorBox() const { return buttons == TMessageButtons::Ok && icon == TMessageIcon::Error; }
+        bool IsPlainMessage() const { return buttons == TMessageButtons::Ok && icon == TMessageIcon::None; }
     };
 
     // Answers for the message boxes, in order; an error box takes Ok.

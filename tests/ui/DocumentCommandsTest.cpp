@@ -132,7 +132,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
     else
         Run(row.command);
 
-    const bool prompted = !platform->boxes.empty() && platform->boxes.front().WindowsFlags() == 51;
+    const bool prompted = !platform->boxes.empty() && platform->boxes.front().IsSavePrompt();
     EXPECT_EQ(prompted, row.prompted);
     EXPECT_EQ(platform->boxes.size(), std::size_t(row.prompted) + std::size_t(row.error != nullptr));
     EXPECT_EQ(!platform->halts.empty(), row.halted);
@@ -148,7 +148,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
         expected.replace(QStringLiteral("{Doc}"), docPath).replace(QStringLiteral("{Missing}"), PathOf(Path::Missing));
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.caption, Application()->Title());
-        EXPECT_EQ(box.WindowsFlags(), 16);
+        EXPECT_TRUE(box.IsErrorBox());
         EXPECT_EQ(window->windowTitle(), captionBefore);
     } else if (row.pathAfter == Path::Untitled) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
@@ -245,7 +245,7 @@ TEST_F(DocumentCommandsTest, PromptsHaveTheirExactTextsAndFlags)
     EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Текст в файле Безымянный был изменён\n Сохранить изменения?"));
     for (const auto& box : platform->boxes) {
         EXPECT_EQ(box.caption, QStringLiteral("Марвольт"));
-        EXPECT_EQ(box.WindowsFlags(), 51);
+        EXPECT_TRUE(box.IsSavePrompt());
     }
 }
 

@@ -94,7 +94,7 @@ public:
     {
         ASSERT_EQ(platform->boxes.size(), 2u);
         EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + path + u'.');
-        EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
+        EXPECT_TRUE(platform->boxes[1].IsErrorBox());
         EXPECT_EQ(Text(), Typed + OldText);
         EXPECT_TRUE(Modified());
         EXPECT_EQ(CurrentFileName, shown);
@@ -351,7 +351,7 @@ TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
     if (row.error) {
         ASSERT_EQ(platform->boxes.size(), 1u);
         EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(row.error).replace(QStringLiteral("{Doc}"), docPath));
-        EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
+        EXPECT_TRUE(platform->boxes[0].IsErrorBox());
     } else {
         EXPECT_TRUE(platform->boxes.empty()) << platform->boxes[0].text.toStdString();
     }

@@ -157,7 +157,7 @@ TEST_P(HandlerErrorsTest, ShowsTheExceptionInTheErrorDisplay)
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, QString::fromLatin1(row.operation) + QStringLiteral(" failed."));
     EXPECT_EQ(platform->boxes[0].caption, Application()->Title());
-    EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
+    EXPECT_TRUE(platform->boxes[0].IsErrorBox());
 }
 
 INSTANTIATE_TEST_SUITE_P(

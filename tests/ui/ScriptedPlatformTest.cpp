@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -91,6 +92,39 @@ TEST_F(ScriptedPlatformTest, AnAnswerThatIsNotABoxesButtonFailsTheTest)
     platform->boxAnswers = {TMessageAnswer::Yes};
     const auto failures = FailuresOf([this] { Run("FilePrint"); });
     EXPECT_TRUE(FailedWith(failures, {"the scripted answer is not a button of the message box"}));
+}
+
+using Box = TScriptedPlatform::Box;
+
+// A kind of box, by the flags of the Windows message box it stands for.
+struct BoxKind {
+    const char* name;
+    unsigned windowsFlags;
+    bool (Box::*is)() const;
+};
+
+// The only place for the Windows numbers: each kind's flags, taken apart with the values of the
+// Windows constants, give a box of that kind and of no other.
+TEST(ScriptedBox, EachKindIsTheWindowsMessageBoxItStandsFor)
+{
+    using enum TMessageButtons;
+    using enum TMessageIcon;
+    // MB_OK, MB_OKCANCEL, MB_YESNOCANCEL, MB_YESNO; MB_ICONHAND, MB_ICONQUESTION,
+    // MB_ICONEXCLAMATION, MB_ICONASTERISK.
+    const std::map<unsigned, TMessageButtons> buttonsOf{{0x0, Ok}, {0x1, OkCancel}, {0x3, YesNoCancel}, {0x4, YesNo}};
+    const std::map<unsigned, TMessageIcon> iconOf{
+        {0x00, None}, {0x10, Error}, {0x20, Question}, {0x30, Warning}, {0x40, Information}};
+    const BoxKind kinds[] = {
+        {"save prompt", 51, &Box::IsSavePrompt},
+        {"error box", 16, &Box::IsErrorBox},
+        {"plain message", 0, &Box::IsPlainMessage},
+    };
+    for (const BoxKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const Box box{{}, {}, buttonsOf.at(kind.windowsFlags & 0x0F), iconOf.at(kind.windowsFlags & 0xF0)};
+        for (const BoxKind& other : kinds)
+            EXPECT_EQ((box.*other.is)(), &other == &kind) << other.name;
+    }
 }
 
 TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
