@@ -19,8 +19,11 @@
 #include <vector>
 
 // A platform whose message boxes, dialogs and progress windows answer from a script and record
-// what they were asked. Each window takes the next answer of its kind; a window with no answer
-// scripted for it fails the test that met it, with the text it showed, and is cancelled.
+// what they were asked. Each window takes the next answer of its kind. A window with no answer
+// scripted for it fails the test that met it (a message box or a progress window with its text,
+// a file dialog with the name it proposes), and then a message box answers Ok when that is its
+// only button and Cancel otherwise, a file, font or go-to-line dialog is cancelled, and a progress
+// window lets its operation run to the end.
 class TScriptedPlatform : public TPlatform {
 public:
     struct Box {
