@@ -15,6 +15,7 @@
 
 #include "Measuring.h"
 #include "core/DocumentFormat.h"
+#include "core/Utf8.h"
 #include "platform/Application.h"
 #include "platform/Document.h"
 #include "platform/RichEdit.h"
@@ -190,7 +191,6 @@ int MeasureOurs(const QString& path, const QString& work)
     TScriptedPlatform& platform = *scripted;
     Application()->SetPlatform(std::move(scripted));
     TMarvoltMain window(nullptr);
-    MarvoltMain = &window;
     TRichEdit* editor = window.MainMemo;
     PaintWatch watch(editor->viewport());
     ShowAndSettle(&window, watch);
@@ -276,7 +276,6 @@ int MeasureOurs(const QString& path, const QString& work)
     Report("wrap_peak_bytes", PeakBytes() - empty);
     // A caret key beyond the wrapped lines wraps the lines it shows; the rest goes on in the background.
     Report("wrap_jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
-    MarvoltMain = nullptr;
     return 0;
 }
 
@@ -290,13 +289,11 @@ public:
         scripted->progressAnswers.push_back(std::nullopt);
         Application()->SetPlatform(std::move(scripted));
         window = std::make_unique<TMarvoltMain>(nullptr);
-        MarvoltMain = window.get();
         editor = window->MainMemo;
         watch = std::make_unique<PaintWatch>(editor->viewport());
         ShowAndSettle(window.get(), *watch);
         openSeconds = watch->Time([&] { window->FileOpenClick(); });
     }
-    ~OpenedWindow() { MarvoltMain = nullptr; }
 
     std::unique_ptr<TMarvoltMain> window;
     TRichEdit* editor;
@@ -321,7 +318,7 @@ int MeasureLongLine(const QString& path)
     Report("open_seconds", opened.openSeconds);
     const std::string_view text = editor->Document().Text();
     std::size_t middle = text.size() / 2;
-    while (middle < text.size() && (static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80)
+    while (middle < text.size() && IsContinuationByte(static_cast<unsigned char>(text[middle])))
         ++middle;
     opened.watch->Time([&] { editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(middle)); });
     const std::vector<double> inMiddle = TypeKeys(editor, *opened.watch);
@@ -567,7 +564,7 @@ struct SizeResult {
 std::string Padding(std::string_view text, std::size_t width)
 {
     const auto characters = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+        std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuationByte(static_cast<unsigned char>(c)); }));
     return std::string(width > characters ? width - characters : 0, ' ');
 }
 

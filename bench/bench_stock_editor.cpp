@@ -8,6 +8,7 @@
 
 #include "Measuring.h"
 #include "core/DocumentFormat.h"
+#include "core/Utf8.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -86,7 +87,7 @@ int main(int argc, char** argv)
         Report("open_seconds", watch.Time([&] { Load(editor, text); }));
         // The middle of the line, at the start of a character.
         std::size_t middle = text.size() / 2;
-        while ((static_cast<unsigned char>(text[middle]) & 0xC0) == 0x80)
+        while (IsContinuationByte(static_cast<unsigned char>(text[middle])))
             ++middle;
         watch.Time([&] { editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(middle)); });
         Report("keystroke_middle_median_seconds", Median(TypeDigits(&editor, watch, kKeystrokes)));

@@ -2,6 +2,7 @@
 
 #include "core/ByteWords.h"
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 
 #include <array>
 #include <cstddef>
@@ -17,11 +18,6 @@ using byte_words::Load;
 bool IsAscii(char c)
 {
     return static_cast<unsigned char>(c) < 0x80;
-}
-
-bool IsContinuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 bool IsPlainAscii(char c)
@@ -163,7 +159,7 @@ Utf8Step ReadNonAscii(const char* p, const char* end)
     if (lead < 0xC2 || lead > 0xF4)
         return {kIllFormed, 1};  // a continuation byte, an overlong lead C0/C1, or beyond U+10FFFF
     // Cyrillic takes two bytes: the common case first.
-    if (lead < 0xE0 && end - p >= 2 && IsContinuation(p[1]))
+    if (lead < 0xE0 && end - p >= 2 && IsContinuationByte(static_cast<unsigned char>(p[1])))
         return {(char32_t{lead} & 0x1F) << 6 | (static_cast<unsigned char>(p[1]) & 0x3F), 2};
     if (lead < 0xE0) {
         length = 2;
@@ -290,6 +286,6 @@ std::size_t CountCharacters(std::string_view utf8Text)
         continuations += static_cast<std::size_t>((pairs * 0x0001000100010001) >> 48);
     }
     for (; i < utf8Text.size(); ++i)
-        continuations += IsContinuation(utf8Text[i]) ? 1 : 0;
+        continuations += IsContinuationByte(static_cast<unsigned char>(utf8Text[i])) ? 1 : 0;
     return utf8Text.size() - continuations;
 }

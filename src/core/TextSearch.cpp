@@ -2,6 +2,7 @@
 
 #include "core/ByteWords.h"
 #include "core/Cp1251.h"
+#include "core/Utf8.h"
 
 #include <array>
 #include <bit>
@@ -116,11 +117,6 @@ constexpr bool PartnersDifferInOneBitPerByte()
 }
 static_assert(PartnersDifferInOneBitPerByte());
 
-bool IsContinuation(unsigned char b)
-{
-    return (b & 0xC0) == 0x80;
-}
-
 bool IsTwoByteLead(unsigned char b)
 {
     return b >= 0xC2 && b <= 0xDF;
@@ -138,12 +134,12 @@ char32_t TwoByteCharacter(unsigned char lead, unsigned char continuation)
 
 bool StartsTwoByteCharacter(std::string_view s, std::size_t i)
 {
-    return IsTwoByteLead(ByteAt(s, i)) && i + 1 < s.size() && IsContinuation(ByteAt(s, i + 1));
+    return IsTwoByteLead(ByteAt(s, i)) && i + 1 < s.size() && IsContinuationByte(ByteAt(s, i + 1));
 }
 
 bool EndsTwoByteCharacter(std::string_view s, std::size_t i)
 {
-    return IsContinuation(ByteAt(s, i)) && i > 0 && IsTwoByteLead(ByteAt(s, i - 1));
+    return IsContinuationByte(ByteAt(s, i)) && i > 0 && IsTwoByteLead(ByteAt(s, i - 1));
 }
 
 // Folding byte by byte keeps every offset, as both cases of a letter have the same UTF-8 length.

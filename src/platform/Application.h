@@ -36,6 +36,11 @@ public:
     // Shows the main form and runs the message loop.
     int Run();
 
+    // The secondary windows are centred over it; nullptr before the first form.
+    QWidget* MainForm() const { return mainForm_; }
+    // Stands another window in as the main form, as tests do with a main window of their own.
+    void SetMainForm(QWidget* form) { mainForm_ = form; }
+
     TPlatform& Platform() const { return *platform_; }
     void SetPlatform(std::unique_ptr<TPlatform> platform);
 

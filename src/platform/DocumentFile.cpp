@@ -2,6 +2,7 @@
 
 #include "core/DocumentFormat.h"
 #include "core/Exceptions.h"
+#include "core/Utf8.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ std::size_t CharacterBoundary(std::string_view text, std::size_t limit)
 {
     if (limit >= text.size())
         return text.size();
-    while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80)
+    while (limit > 0 && IsContinuationByte(static_cast<unsigned char>(text[limit])))
         --limit;
     return limit;
 }

@@ -7,15 +7,6 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-namespace {
-
-QString Encodable(const QString& text)
-{
-    return QString::fromStdString(ReplaceUnencodable(text.toStdString()));
-}
-
-}  // namespace
-
 TEncodableEntryFilter::TEncodableEntryFilter(QWidget* editor) : QObject(editor)
 {
     editor->installEventFilter(this);
@@ -43,6 +34,11 @@ bool TEncodableEntryFilter::eventFilter(QObject* watched, QEvent* event)
             input->setCommitString(commit, input->replacementStart(), input->replacementLength());
     }
     return false;
+}
+
+QString Encodable(const QString& text)
+{
+    return QString::fromStdString(ReplaceUnencodable(text.toStdString()));
 }
 
 QByteArray EncodableUtf8(const QByteArray& text)

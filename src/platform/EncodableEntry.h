@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QString>
 
 class QWidget;
 
@@ -15,6 +16,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+// Text with the same stand-ins, for typing into the editor and into fields that keep to the code page.
+QString Encodable(const QString& text);
 
 // UTF-8 text, pasted or dropped, with the same stand-ins.
 QByteArray EncodableUtf8(const QByteArray& text);

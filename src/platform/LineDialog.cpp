@@ -1,5 +1,7 @@
 #include "platform/LineDialog.h"
 
+#include "platform/Application.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +20,8 @@ TLineNumberDialog::TLineNumberDialog(QWidget* owner, TLineDialog& dialog)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Отмена"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &TLineNumberDialog::accept);
+    // The check asks the platform for its message boxes, which can fail like any handler.
+    ConnectHandler(buttons, &QDialogButtonBox::accepted, this, &TLineNumberDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &TLineNumberDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);

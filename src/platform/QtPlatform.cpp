@@ -6,7 +6,6 @@
 #include "core/Exceptions.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -6,7 +6,9 @@
 
 #include <memory>
 
-// The real platform: Qt's message boxes and file dialogs, the process exit.
+// The real platform: Qt's message boxes, its file, font and go-to-line dialogs, printer setup and
+// the printer for a job (a PDF file where there is none), progress windows, files opened by the
+// desktop, the place of the installed files, programs started, the clock and the process exit.
 class TQtPlatform : public TPlatform {
 public:
     TMessageAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption, TMessageButtons buttons,

@@ -1,17 +1,15 @@
 #include "ui/DialogWindow.h"
 
-#include "ui/MarvoltU.h"
-
 #include <QScreen>
 #include <QWidget>
 
-void ShowAsDialogWindow(QWidget* window)
+void ShowAsDialogWindow(QWidget* window, const QWidget* over)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(window->size());
     window->show();
     // Placed once shown, when the frame around it is known.
-    const QRect area = MarvoltMain ? MarvoltMain->frameGeometry() : window->screen()->geometry();
+    const QRect area = over ? over->frameGeometry() : window->screen()->geometry();
     QRect frame = window->frameGeometry();
     frame.moveCenter(area.center());
     window->move(std::max(frame.left(), 0), std::max(frame.top(), 0));

@@ -1,15 +1,6 @@
 #include "ui/EncodableValidator.h"
 
-#include "core/DocumentFormat.h"
-
-namespace {
-
-QString Encodable(const QString& text)
-{
-    return QString::fromStdString(ReplaceUnencodable(text.toStdString()));
-}
-
-}  // namespace
+#include "platform/EncodableEntry.h"
 
 QValidator::State TEncodableValidator::validate(QString& input, int& position) const
 {

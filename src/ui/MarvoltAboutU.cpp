@@ -14,7 +14,7 @@ TMarvoltAbout::TMarvoltAbout(QWidget* owner) : QWidget(owner), ui_(std::make_uni
     Memo1 = ui_->Memo1;
     BitBtn1 = ui_->BitBtn1;
     ConnectHandler(BitBtn1, &QPushButton::clicked, this, &TMarvoltAbout::BitBtn1Click);
-    ShowAsDialogWindow(this);
+    ShowAsDialogWindow(this, Application()->MainForm());
 }
 
 TMarvoltAbout::~TMarvoltAbout() = default;

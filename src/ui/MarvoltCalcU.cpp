@@ -54,7 +54,7 @@ TMarvoltCalc::TMarvoltCalc(QWidget* owner) : QWidget(owner), ui_(std::make_uniqu
                 [button](bool checked) { button->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
     }
     SetPixelFont(this, QStringLiteral("Times New Roman"), 13);
-    ShowAsDialogWindow(this);
+    ShowAsDialogWindow(this, Application()->MainForm());
 }
 
 TMarvoltCalc::~TMarvoltCalc() = default;

@@ -70,7 +70,7 @@ TEST_F(ErrorDisplayTest, EventHandlerExceptionsReachTheErrorBoxAndTheLoopGoesOn)
     EXPECT_TRUE(platform->boxes[2].text.isEmpty());
     for (const auto& box : platform->boxes) {
         EXPECT_EQ(box.caption, Application()->Title());
-        EXPECT_EQ(box.WindowsFlags(), 16);
+        EXPECT_TRUE(box.IsErrorBox());
     }
 }
 

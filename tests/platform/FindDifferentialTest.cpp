@@ -1,4 +1,5 @@
 #include "core/TextSearch.h"
+#include "core/Utf8.h"
 #include "platform/Document.h"
 #include "platform/RichEdit.h"
 
@@ -57,7 +58,7 @@ TEST_F(FindDifferentialTest, GivesScintillasPositionsOnRandomDocuments)
             const std::string what = Pick(random, matchCase ? words : latin, 1 + static_cast<int>(random() % 3));
             const auto view = editor.Document().Text();
             std::size_t start = random() % (view.size() + 1);
-            while (start < view.size() && (static_cast<unsigned char>(view[start]) & 0xC0) == 0x80)
+            while (start < view.size() && IsContinuationByte(static_cast<unsigned char>(view[start])))
                 --start;
             SCOPED_TRACE(text + " | " + what + " from " + std::to_string(start));
             const std::ptrdiff_t ours = FindForward(view, start, what, wholeWord, matchCase);

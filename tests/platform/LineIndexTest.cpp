@@ -1,3 +1,5 @@
+#include "core/Utf8.h"
+
 #include <Qsci/qsciscintillabase.h>
 
 #include <gtest/gtest.h>
@@ -47,11 +49,11 @@ TEST(LineIndex, EveryEditKeepsTheLinesOfTheText)
     for (int edit = 0; edit < 2000; ++edit) {
         const std::string text = TextOf(editor);
         auto at = static_cast<long>(random() % (text.size() + 1));
-        while (at > 0 && at < static_cast<long>(text.size()) && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        while (at > 0 && at < static_cast<long>(text.size()) && IsContinuationByte(static_cast<unsigned char>(text[at])))
             --at;
         if (random() % 4 == 0 && !text.empty()) {
             long end = std::min<long>(static_cast<long>(text.size()), at + static_cast<long>(random() % 12));
-            while (end < static_cast<long>(text.size()) && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            while (end < static_cast<long>(text.size()) && IsContinuationByte(static_cast<unsigned char>(text[end])))
                 ++end;
             editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, static_cast<unsigned long>(at), end - at);
         } else {

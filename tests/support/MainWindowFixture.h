@@ -25,12 +25,12 @@ protected:
         scope->Keep(StartDir);
         platform = &scope->platform;
         window = std::make_unique<TMarvoltMain>(nullptr);
-        MarvoltMain = window.get();
+        Application()->SetMainForm(window.get());
     }
 
     void TearDown() override
     {
-        MarvoltMain = nullptr;
+        Application()->SetMainForm(nullptr);
         window.reset();
         scope.reset();
     }

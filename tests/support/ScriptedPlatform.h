@@ -19,8 +19,11 @@
 #include <vector>
 
 // A platform whose message boxes, dialogs and progress windows answer from a script and record
-// what they were asked. Each window takes the next answer of its kind; a window with no answer
-// scripted for it fails the test that met it, with the text it showed, and is cancelled.
+// what they were asked. Each window takes the next answer of its kind. A window with no answer
+// scripted for it fails the test that met it (a message box or a progress window with its text,
+// a file dialog with the name it proposes), and then a message box answers Ok when that is its
+// only button and Cancel otherwise, a file, font or go-to-line dialog is cancelled, and a progress
+// window lets its operation run to the end.
 class TScriptedPlatform : public TPlatform {
 public:
     struct Box {
@@ -29,14 +32,10 @@ public:
         TMessageButtons buttons;
         TMessageIcon icon;
 
-        // The flags of the Windows message box it stands for: 51 a save prompt, 16 an error box,
-        // 0 the plain message window.
-        int WindowsFlags() const
-        {
-            const int buttonFlags[] = {0x00, 0x01, 0x03, 0x04};
-            const int iconFlags[] = {0x00, 0x10, 0x20, 0x30, 0x40};
-            return buttonFlags[static_cast<int>(buttons)] | iconFlags[static_cast<int>(icon)];
-        }
+        // The kinds of box the program shows.
+        bool IsSavePrompt() const { return buttons == TMessageButtons::YesNoCancel && icon == TMessageIcon::Warning; }
+        bool IsErrorBox() const { return buttons == TMessageButtons::Ok && icon == TMessageIcon::Error; }
+        bool IsPlainMessage() const { return buttons == TMessageButtons::Ok && icon == TMessageIcon::None; }
     };
 
     // Answers for the message boxes, in order; an error box takes Ok.
@@ -264,12 +263,12 @@ private:
 };
 
 // Installs a scripted platform for as long as it lives. When it goes, every scripted answer that
-// no window took fails the test, and the real platform, the decimal separator and the globals
-// given to Keep come back, also after a failed assertion.
+// no window took fails the test, and the real platform, the main form, the decimal separator and
+// the globals given to Keep come back, also after a failed assertion.
 class TScriptedScope {
 public:
     explicit TScriptedScope(std::unique_ptr<TScriptedPlatform> scripted = std::make_unique<TScriptedPlatform>())
-        : platform(*scripted), separator_(DecimalSeparator())
+        : platform(*scripted), mainForm_(Application()->MainForm()), separator_(DecimalSeparator())
     {
         Application()->SetPlatform(std::move(scripted));
     }
@@ -281,6 +280,7 @@ public:
         for (auto restore = restores_.rbegin(); restore != restores_.rend(); ++restore)
             (*restore)();
         SetDecimalSeparator(separator_);
+        Application()->SetMainForm(mainForm_);
         Application()->SetPlatform(std::make_unique<TQtPlatform>());
     }
 
@@ -296,6 +296,8 @@ public:
     TScriptedPlatform& platform;
 
 private:
+    // The first form that a test creates becomes the main form; it must not outlast the test.
+    QWidget* mainForm_;
     char separator_;
     std::vector<std::function<void()>> restores_;
 };

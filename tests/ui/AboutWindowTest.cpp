@@ -17,8 +17,7 @@ namespace {
 
 class AboutWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override { MarvoltMain = &main; }
-    void TearDown() override { MarvoltMain = nullptr; }
+    void SetUp() override { Application()->SetMainForm(&main); }
 
     TMarvoltAbout* Open()
     {

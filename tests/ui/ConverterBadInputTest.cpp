@@ -129,7 +129,7 @@ TEST_P(PastedTextTest, FailsQuotingTheFieldAndLeavesTheWindowUsable)
 
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, FromUtf8(row.message));
-    EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
+    EXPECT_TRUE(platform->boxes[0].IsErrorBox());
     EXPECT_EQ(Current(), row.after);
     EXPECT_EQ(window->Angle->text(), FromUtf8(row.clipboard));
     EXPECT_EQ(QApplication::focusWidget(), Unit(window, row.unit));

@@ -145,7 +145,7 @@ TEST_P(FailingCommitTest, LeavesTheStoredTextsAsFarAsTheyGot)
     EXPECT_EQ(Current(), commit.after);
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(commit.message));
-    EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
+    EXPECT_TRUE(platform->boxes[0].IsErrorBox());
     EXPECT_EQ(window->Angle->text(), QString::fromUtf8(commit.typed));
     EXPECT_EQ(QApplication::focusWidget(), Unit(window, commit.unit));
 }

@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 
 #include <QCloseEvent>
@@ -13,26 +14,13 @@ const QString Typed = QStringLiteral("Пункт 1\t512,30");
 const QString OldContent = QStringLiteral("старый текст");
 const QString OtherContent = QStringLiteral("другой файл");
 
-QByteArray Cp1251(const QString& text)
+std::string Cp1251(const QString& text)
 {
     // Every character used in these tests is in the code page's Cyrillic block or ASCII.
-    QByteArray bytes;
+    std::string bytes;
     for (QChar c : text)
-        bytes.append(c.unicode() >= 0x410 && c.unicode() <= 0x44F ? char(c.unicode() - 0x410 + 0xC0) : char(c.unicode()));
+        bytes += c.unicode() >= 0x410 && c.unicode() <= 0x44F ? char(c.unicode() - 0x410 + 0xC0) : char(c.unicode());
     return bytes;
-}
-
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 class DocumentCommandsTest : public MainWindowFixture {
@@ -90,15 +78,15 @@ struct Row {
     bool textKept;
     bool modifiedAfter;
     Path pathAfter;
-    QByteArray (*docFile)();
-    QByteArray (*targetFile)();
+    std::string (*docFile)();
+    std::string (*targetFile)();
     const char* error;
 };
 
-QByteArray Old() { return Cp1251(OldContent); }
-QByteArray TypedOverOld() { return Cp1251(Typed + OldContent); }
-QByteArray TypedOnly() { return Cp1251(Typed); }
-QByteArray Missing() { return "<missing>"; }
+std::string Old() { return Cp1251(OldContent); }
+std::string TypedOverOld() { return Cp1251(Typed + OldContent); }
+std::string TypedOnly() { return Cp1251(Typed); }
+std::string Missing() { return "<missing>"; }
 
 class DocumentStateTable : public DocumentCommandsTest, public ::testing::WithParamInterface<Row> {
 protected:
@@ -144,7 +132,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
     else
         Run(row.command);
 
-    const bool prompted = !platform->boxes.empty() && platform->boxes.front().WindowsFlags() == 51;
+    const bool prompted = !platform->boxes.empty() && platform->boxes.front().IsSavePrompt();
     EXPECT_EQ(prompted, row.prompted);
     EXPECT_EQ(platform->boxes.size(), std::size_t(row.prompted) + std::size_t(row.error != nullptr));
     EXPECT_EQ(!platform->halts.empty(), row.halted);
@@ -160,7 +148,7 @@ TEST_P(DocumentStateTable, LeavesTheDocumentAsExpected)
         expected.replace(QStringLiteral("{Doc}"), docPath).replace(QStringLiteral("{Missing}"), PathOf(Path::Missing));
         EXPECT_EQ(box.text, expected);
         EXPECT_EQ(box.caption, Application()->Title());
-        EXPECT_EQ(box.WindowsFlags(), 16);
+        EXPECT_TRUE(box.IsErrorBox());
         EXPECT_EQ(window->windowTitle(), captionBefore);
     } else if (row.pathAfter == Path::Untitled) {
         EXPECT_EQ(window->windowTitle(), QStringLiteral("Марвольт - Безымянный"));
@@ -257,7 +245,7 @@ TEST_F(DocumentCommandsTest, PromptsHaveTheirExactTextsAndFlags)
     EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Текст в файле Безымянный был изменён\n Сохранить изменения?"));
     for (const auto& box : platform->boxes) {
         EXPECT_EQ(box.caption, QStringLiteral("Марвольт"));
-        EXPECT_EQ(box.WindowsFlags(), 51);
+        EXPECT_TRUE(box.IsSavePrompt());
     }
 }
 
@@ -374,7 +362,7 @@ protected:
         return progress;
     }
 
-    const QByteArray LargeContent = QByteArray("Pnt;1;2\r\n").repeated(100000);
+    const std::string LargeContent = QByteArray("Pnt;1;2\r\n").repeated(100000).toStdString();
     QString largePath;
 };
 
@@ -409,7 +397,7 @@ TEST_F(LongOperationTest, SaveShowsItsProgressAndCannotBeStopped)
 
     const auto& steps = LastProgress(QStringLiteral("Сохранение файла target.txt"), false).steps;
     ASSERT_GT(steps.size(), 1u);
-    const qint64 size = LargeContent.size();
+    const auto size = static_cast<qint64>(LargeContent.size());
     EXPECT_EQ(steps.back(), std::make_pair(size, size));
     EXPECT_EQ(ReadBytes(targetPath), LargeContent);
     EXPECT_FALSE(Modified());

@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/MainWindowFixture.h"
 
@@ -17,24 +18,11 @@ namespace {
 
 using enum TMessageAnswer;
 
-QByteArray ReadBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void WriteBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
 const QString Typed = QStringLiteral("Пункт 1\t512,30");
 const QString OldText = QStringLiteral("старый текст");
-const QByteArray OldBytes = "\xF1\xF2\xE0\xF0\xFB\xE9 \xF2\xE5\xEA\xF1\xF2";
-const QByteArray TypedOverOldBytes = "\xCF\xF3\xED\xEA\xF2 1\t512,30" + OldBytes;
-const QByteArray OtherBytes = "\xE4\xF0\xF3\xE3\xEE\xE9 \xF4\xE0\xE9\xEB";
+const std::string OldBytes = "\xF1\xF2\xE0\xF0\xFB\xE9 \xF2\xE5\xEA\xF1\xF2";
+const std::string TypedOverOldBytes = "\xCF\xF3\xED\xEA\xF2 1\t512,30" + OldBytes;
+const std::string OtherBytes = "\xE4\xF0\xF3\xE3\xEE\xE9 \xF4\xE0\xE9\xEB";
 
 // The scripted platform, with one more step: something done to the files as the dialog returns.
 class TFileRacingPlatform : public TScriptedPlatform {
@@ -106,7 +94,7 @@ public:
     {
         ASSERT_EQ(platform->boxes.size(), 2u);
         EXPECT_EQ(platform->boxes[1].text, QStringLiteral("Cannot open file ") + path + u'.');
-        EXPECT_EQ(platform->boxes[1].WindowsFlags(), 16);
+        EXPECT_TRUE(platform->boxes[1].IsErrorBox());
         EXPECT_EQ(Text(), Typed + OldText);
         EXPECT_TRUE(Modified());
         EXPECT_EQ(window->MainDocument->FileName(), shown);
@@ -114,7 +102,7 @@ public:
     }
 
     // Another program puts a new file in the document's place, as editors and tools do.
-    void ReplaceDocument(const QByteArray& bytes, mode_t mode)
+    void ReplaceDocument(std::string_view bytes, mode_t mode)
     {
         const QString fresh = dir.filePath(QStringLiteral("новый.tmp"));
         WriteBytes(fresh, bytes);
@@ -236,7 +224,7 @@ protected:
 
 TEST_F(PipeOpenTest, ReadsWhatItsWriterSent)
 {
-    ASSERT_EQ(::write(pipe.Writer(), OldBytes.constData(), std::size_t(OldBytes.size())), OldBytes.size());
+    ASSERT_EQ(::write(pipe.Writer(), OldBytes.data(), OldBytes.size()), ssize_t(OldBytes.size()));
     pipe.CloseWriter();
     platform->dialogAnswers = {fifo};
     platform->progressAnswers = {std::nullopt};
@@ -329,7 +317,7 @@ struct SaveFault {
     std::vector<bool> dialogs;
     // Expected: the error box ("{Doc}" for the path), the file at the path, and the flag.
     const char* error;
-    const QByteArray* fileAfter;
+    const std::string* fileAfter;
     bool modifiedAfter;
 };
 
@@ -363,7 +351,7 @@ TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
     if (row.error) {
         ASSERT_EQ(platform->boxes.size(), 1u);
         EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(row.error).replace(QStringLiteral("{Doc}"), docPath));
-        EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
+        EXPECT_TRUE(platform->boxes[0].IsErrorBox());
     } else {
         EXPECT_TRUE(platform->boxes.empty()) << platform->boxes[0].text.toStdString();
     }

@@ -1,9 +1,14 @@
+#include "support/Dropping.h"
 #include "support/MainWindowFixture.h"
 #include "ui/AngleEdit.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltCalcU.h"
+#include "ui/ReplaceDialog.h"
 
+#include <QDir>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -32,6 +37,11 @@ public:
     {
         FailIf("RunFontDialog");
         return TScriptedPlatform::RunFontDialog(owner, dialog);
+    }
+    bool RunLineDialog(QWidget* owner, TLineDialog& dialog) override
+    {
+        FailIf("RunLineDialog");
+        return TScriptedPlatform::RunLineDialog(owner, dialog);
     }
     void RunPrinterSetup(QWidget* owner) override
     {
@@ -100,9 +110,26 @@ void SeekAbsentText(TMarvoltMain& window)
     window.MainFindDialog->SetFindText(QStringLiteral("нет"));
 }
 
+void SeekAbsentReplaceText(TMarvoltMain& window)
+{
+    window.MainReplaceDialog->SetFindText(QStringLiteral("нет"));
+}
+
 void Trigger(TMarvoltMain& window, const char* action)
 {
     window.findChild<QAction*>(QString::fromLatin1(action))->trigger();
+}
+
+void ClickReplaceDialogButton(TMarvoltMain& window, const char* button)
+{
+    window.MainReplaceDialog->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+}
+
+void DropFile(TMarvoltMain& window)
+{
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QDir::temp().filePath(QStringLiteral("участок.txt")))});
+    DropOn(window.MainMemo, files);
 }
 
 class HandlerErrorsTest : public MainWindowFixture, public ::testing::WithParamInterface<Handler> {
@@ -130,7 +157,7 @@ TEST_P(HandlerErrorsTest, ShowsTheExceptionInTheErrorDisplay)
     ASSERT_EQ(platform->boxes.size(), 1u);
     EXPECT_EQ(platform->boxes[0].text, QString::fromLatin1(row.operation) + QStringLiteral(" failed."));
     EXPECT_EQ(platform->boxes[0].caption, Application()->Title());
-    EXPECT_EQ(platform->boxes[0].WindowsFlags(), 16);
+    EXPECT_TRUE(platform->boxes[0].IsErrorBox());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,6 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](TMarvoltMain& w) {
                     w.MainFindDialog->findChild<QPushButton*>(QStringLiteral("FindButton"))->click();
                 }},
+        Handler{"MainReplaceDialogFind", "MessageBox", SeekAbsentReplaceText,
+                [](TMarvoltMain& w) { ClickReplaceDialogButton(w, "FindButton"); }},
+        Handler{"MainReplaceDialogReplace", "MessageBox", SeekAbsentReplaceText,
+                [](TMarvoltMain& w) { ClickReplaceDialogButton(w, "ReplaceButton"); }},
+        Handler{"FindGoToLineClick", "RunLineDialog", Nothing, [](TMarvoltMain& w) { Trigger(w, "FindGoToLine"); }},
+        Handler{"MainMemoFileDrop", "MessageBox", Modify, DropFile},
         Handler{"HelpHelpClick", "OpenFile", Nothing, [](TMarvoltMain& w) { Trigger(w, "HelpHelp"); }},
         Handler{"ToolsCalcClick", "StartProgram", Nothing, [](TMarvoltMain& w) { Trigger(w, "ToolsCalc"); }}),
     [](const ::testing::TestParamInfo<Handler>& info) { return std::string(info.param.name); });

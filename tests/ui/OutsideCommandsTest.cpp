@@ -79,7 +79,7 @@ TEST_F(OutsideCommandsTest, WithoutAPrinterPrintingAndSetupReportTheError)
     ASSERT_EQ(platform->boxes.size(), 2u);
     for (const auto& box : platform->boxes) {
         EXPECT_EQ(box.text, QStringLiteral("There is no default printer currently selected."));
-        EXPECT_EQ(box.WindowsFlags(), 16);
+        EXPECT_TRUE(box.IsErrorBox());
     }
     EXPECT_TRUE(Modified());
 }
@@ -117,7 +117,7 @@ TEST_F(OutsideCommandsTest, HelpOpensTheFileFirstAndReportsItMissing)
     Run("HelpHelp");
     EXPECT_EQ(platform->events, (QStringList{"open " + help}));
     EXPECT_EQ(platform->boxes.front().caption, QStringLiteral("Марвольт"));
-    EXPECT_EQ(platform->boxes.front().WindowsFlags(), 16);
+    EXPECT_TRUE(platform->boxes.front().IsErrorBox());
 }
 
 // The copy in the start folder wins; the installed one stands in when the start

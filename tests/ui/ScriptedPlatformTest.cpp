@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -93,11 +94,46 @@ TEST_F(ScriptedPlatformTest, AnAnswerThatIsNotABoxesButtonFailsTheTest)
     EXPECT_TRUE(FailedWith(failures, {"the scripted answer is not a button of the message box"}));
 }
 
+using Box = TScriptedPlatform::Box;
+
+// A kind of box, by the flags of the Windows message box it stands for.
+struct BoxKind {
+    const char* name;
+    unsigned windowsFlags;
+    bool (Box::*is)() const;
+};
+
+// The only place for the Windows numbers: each kind's flags, taken apart with the values of the
+// Windows constants, give a box of that kind and of no other.
+TEST(ScriptedBox, EachKindIsTheWindowsMessageBoxItStandsFor)
+{
+    using enum TMessageButtons;
+    using enum TMessageIcon;
+    // MB_OK, MB_OKCANCEL, MB_YESNOCANCEL, MB_YESNO; MB_ICONHAND, MB_ICONQUESTION,
+    // MB_ICONEXCLAMATION, MB_ICONASTERISK.
+    const std::map<unsigned, TMessageButtons> buttonsOf{{0x0, Ok}, {0x1, OkCancel}, {0x3, YesNoCancel}, {0x4, YesNo}};
+    const std::map<unsigned, TMessageIcon> iconOf{
+        {0x00, None}, {0x10, Error}, {0x20, Question}, {0x30, Warning}, {0x40, Information}};
+    const BoxKind kinds[] = {
+        {"save prompt", 51, &Box::IsSavePrompt},
+        {"error box", 16, &Box::IsErrorBox},
+        {"plain message", 0, &Box::IsPlainMessage},
+    };
+    for (const BoxKind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const Box box{{}, {}, buttonsOf.at(kind.windowsFlags & 0x0F), iconOf.at(kind.windowsFlags & 0xF0)};
+        for (const BoxKind& other : kinds)
+            EXPECT_EQ((box.*other.is)(), &other == &kind) << other.name;
+    }
+}
+
 TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
 {
     const char separator = DecimalSeparator();
     const QString startDir = StartDir;
-    const auto failures = FailuresOf([separator] {
+    QWidget* const mainForm = Application()->MainForm();
+    QWidget standIn;
+    const auto failures = FailuresOf([separator, &standIn] {
         TScriptedScope scope;
         scope.Keep(StartDir);
         scope.platform.boxAnswers = {TMessageAnswer::Yes};
@@ -106,6 +142,7 @@ TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
         scope.platform.progressAnswers = {std::nullopt};
         StartDir = QStringLiteral("/nowhere");
         SetDecimalSeparator(separator == ',' ? '.' : ',');
+        Application()->SetMainForm(&standIn);
         ASSERT_EQ(&Application()->Platform(), &scope.platform);
         // A failed assertion leaves here; the scope still puts everything back.
         ASSERT_TRUE(false) << "stops the test halfway";
@@ -115,6 +152,7 @@ TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
                                       "1 scripted progress window(s) left"}));
     EXPECT_EQ(DecimalSeparator(), separator);
     EXPECT_EQ(StartDir, startDir);
+    EXPECT_EQ(Application()->MainForm(), mainForm);
     EXPECT_NE(dynamic_cast<TQtPlatform*>(&Application()->Platform()), nullptr);
 }
 

@@ -52,7 +52,7 @@ TEST_P(SearchTest, StepsForwardWithoutWrapping)
             ASSERT_EQ(platform->boxes.size(), boxesBefore + 1);
             EXPECT_EQ(platform->boxes.back().text, QStringLiteral("Текст '%1' не найден").arg(QString::fromUtf8(row.find)));
             EXPECT_EQ(platform->boxes.back().caption, Application()->Title());
-            EXPECT_EQ(platform->boxes.back().WindowsFlags(), 0);
+            EXPECT_TRUE(platform->boxes.back().IsPlainMessage());
             EXPECT_EQ(start, startBefore);
             EXPECT_EQ(end, endBefore);
         } else {
