@@ -1,0 +1,689 @@
+#include "core/DocumentFormat.h"
+#include "platform/RegionalSettings.h"
+#include "support/FileBytes.h"
+#include "support/MainWindowFixture.h"
+#include "support/TextHistoryModel.h"
+#include "ui/ReplaceDialog.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStatusBar>
+#include <QTemporaryDir>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace {
+
+// ---- Where the window keeps its document: the only lines that know it --------------------------
+
+std::string DocumentText(const TMarvoltMain& window) { return std::string(window.MainMemo->TextView()); }
+QString DocumentPath(const TMarvoltMain&) { return CurrentFileName; }
+bool DocumentModified(const TMarvoltMain& window) { return window.MainMemo->Modified(); }
+std::size_t CaretLine(const TMarvoltMain& window) { return window.MainMemo->CaretPlace().line; }
+bool WordWrapOn(const TMarvoltMain& window) { return window.MainMemo->WordWrap(); }
+// From start to end with the caret at the end; the caret alone when both are equal.
+void SelectRange(TMarvoltMain& window, std::size_t start, std::size_t end) { window.MainMemo->Select(start, end - start); }
+QWidget* KeyTarget(TMarvoltMain& window) { return window.MainMemo; }
+
+// The window with its scripted platform, new for each seed.
+class RandomCommandWindow : public MainWindowFixture {
+protected:
+    void FreshWindow()
+    {
+        TearDown();
+        SetUp();
+    }
+};
+
+// ---- Text helpers: positions are the editor's, bytes of UTF-8 with CR LF line breaks ----------
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The places a caret can stand: not inside a character, not between CR and LF.
+std::vector<std::size_t> Places(const std::string& text)
+{
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || (!IsContinuation(text[i]) && !(text[i] == '\n' && i > 0 && text[i - 1] == '\r')))
+            places.push_back(i);
+    return places;
+}
+
+// The bytes of the character after a place and of the one before it; a line break is one.
+std::size_t CharacterAfter(const std::string& text, std::size_t place)
+{
+    if (place == text.size())
+        return 0;
+    std::size_t length = text.compare(place, 2, "\r\n") == 0 ? 2 : 1;
+    while (place + length < text.size() && IsContinuation(text[place + length]))
+        ++length;
+    return length;
+}
+
+std::size_t CharacterBefore(const std::string& text, std::size_t place)
+{
+    if (place >= 2 && text.compare(place - 2, 2, "\r\n") == 0)
+        return 2;
+    std::size_t length = place > 0 ? 1 : 0;
+    while (length < place && IsContinuation(text[place - length]))
+        ++length;
+    return length;
+}
+
+std::size_t LineAt(const std::string& text, std::size_t place)
+{
+    std::size_t line = 1;
+    for (std::size_t i = text.find("\r\n"); i != std::string::npos && i < place; i = text.find("\r\n", i + 2))
+        ++line;
+    return line;
+}
+
+std::size_t LineCount(const std::string& text) { return LineAt(text, text.size()); }
+
+std::size_t LineStart(const std::string& text, std::size_t line)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 1; i < line; ++i)
+        start = text.find("\r\n", start) + 2;
+    return start;
+}
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string Quoted(const QString& text) { return Quoted(text.toStdString()); }
+
+// Replace all as the user expects it: occurrences from the start, each search going on after the
+// one before; without match case letters fold to lower case (one UTF-16 unit each, so positions
+// keep); a whole word has no letter, digit or '_' on either side.
+std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const std::string& find,
+                                                 const std::string& with, bool wholeWord, bool matchCase)
+{
+    const QString text = QString::fromStdString(utf8);
+    const QString haystack = matchCase ? text : text.toLower();
+    const QString needle = matchCase ? QString::fromStdString(find) : QString::fromStdString(find).toLower();
+    const auto isWord = [&text](qsizetype i) {
+        return i >= 0 && i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_');
+    };
+    QString result;
+    std::size_t count = 0;
+    qsizetype copied = 0;
+    for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at)) {
+        if (wholeWord && (isWord(at - 1) || isWord(at + needle.size()))) {
+            ++at;
+            continue;
+        }
+        result += text.mid(copied, at - copied) + QString::fromStdString(with);
+        at += needle.size();
+        copied = at;
+        ++count;
+    }
+    return {(result + text.mid(copied)).toStdString(), count};
+}
+
+// ---- Commands ---------------------------------------------------------------------------------
+
+enum class TKind {
+    Type, Delete, Backspace, Cut, Copy, Paste, DeleteSelection, Undo, ReplaceAll, WordWrap, GoToLine,
+    DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable
+};
+
+struct TCommand {
+    TKind kind;
+    // The caret's place, or the selection the command acts on.
+    std::size_t start = 0;
+    std::size_t end = 0;
+    // Typed text ('\n' for Enter), or the find text and its replacement.
+    std::string text;
+    std::string with;
+    bool wholeWord = false;
+    bool matchCase = false;
+    // Go to line: a text the dialog refuses first, if any; the line, or none to cancel.
+    std::optional<QString> refusedLine;
+    std::optional<std::size_t> line;
+    QTime time;
+    // File commands: the answer to a save prompt, the name for a save dialog (none cancels it),
+    // and the file to open; names are inside the run's folder.
+    TMessageAnswer answer = TMessageAnswer::No;
+    std::optional<QString> saveName;
+    QString openName;
+};
+
+const char* AnswerName(TMessageAnswer answer)
+{
+    switch (answer) {
+    case TMessageAnswer::Yes: return "Yes";
+    case TMessageAnswer::No: return "No";
+    case TMessageAnswer::Cancel: return "Cancel";
+    default: return "Ok";
+    }
+}
+
+// What the windows that a command opens are asked and answer, and what it writes and shows, as
+// the model predicts it.
+struct TScript {
+    std::vector<TMessageAnswer> boxes;
+    std::vector<std::optional<QString>> fileDialogs;  // names; none cancels
+    std::vector<std::optional<QString>> lineDialogs;
+    int progresses = 0;
+    std::vector<QString> written;
+    std::optional<QString> status;
+    // The windows in the order they come, for the report.
+    std::vector<std::string> windows;
+
+    void Box(const char* what, TMessageAnswer answer)
+    {
+        boxes.push_back(answer);
+        windows.push_back(std::string(what) + ": " + AnswerName(answer));
+    }
+
+    void FileDialog(const char* what, const std::optional<QString>& name)
+    {
+        fileDialogs.push_back(name);
+        windows.push_back(std::string(what) + ": " + (name ? Quoted(*name) : std::string("cancelled")));
+    }
+
+    void LineDialog(const std::optional<QString>& text)
+    {
+        lineDialogs.push_back(text);
+        windows.push_back(std::string("line dialog: ") + (text ? Quoted(*text) : std::string("cancelled")));
+    }
+};
+
+std::string Describe(const TCommand& c, const TScript& script)
+{
+    std::ostringstream out;
+    const auto range = [&c] { return std::to_string(c.start) + ".." + std::to_string(c.end); };
+    switch (c.kind) {
+    case TKind::Type: out << "type " << Quoted(c.text) << " at " << c.start; break;
+    case TKind::Delete: out << "Delete at " << c.start; break;
+    case TKind::Backspace: out << "Backspace at " << c.start; break;
+    case TKind::Cut: out << "cut " << range(); break;
+    case TKind::Copy: out << "copy " << range(); break;
+    case TKind::Paste: out << "paste over " << range(); break;
+    case TKind::DeleteSelection: out << "delete " << range() << " (Правка > Удалить)"; break;
+    case TKind::Undo: out << "undo"; break;
+    case TKind::ReplaceAll:
+        out << "replace all " << Quoted(c.text) << " with " << Quoted(c.with) << (c.wholeWord ? ", whole word" : "")
+            << (c.matchCase ? ", match case" : "");
+        break;
+    case TKind::WordWrap: out << "word wrap"; break;
+    case TKind::GoToLine: out << "go to line"; break;
+    case TKind::DateLine: out << "time and date at " << c.time.toString().toStdString(); break;
+    case TKind::New: out << "new"; break;
+    case TKind::Save: out << "save"; break;
+    case TKind::SaveAs: out << "save as"; break;
+    case TKind::OpenSaved: out << "open"; break;
+    case TKind::OpenUnreadable: out << "open a file that cannot be read"; break;
+    }
+    for (const std::string& window : script.windows)
+        out << "; " << window;
+    return out.str();
+}
+
+// ---- The model of the window ------------------------------------------------------------------
+
+const std::string FirstClipboard = "буфер 7";
+
+struct TWindowModel {
+    TTextHistoryModel document;
+    QString folder;
+    QString path;
+    // Unknown after Undo and Replace all, which put the caret where the editor's history says.
+    std::optional<std::size_t> caret = 0;
+    bool wordWrap = false;
+    std::string clipboard = FirstClipboard;
+    // What the last save of each name wrote, and the name saved last.
+    std::map<QString, std::string> files;
+    QString lastSaved;
+
+    QString PathOf(const QString& name) const { return QDir(folder).filePath(name); }
+    QString Caption() const { return QStringLiteral("Марвольт - ") + (path.isEmpty() ? QStringLiteral("Безымянный") : path); }
+};
+
+void Write(TWindowModel& m, const QString& path, TScript& script)
+{
+    ++script.progresses;
+    m.files[path] = m.document.Text();
+    m.lastSaved = QDir(m.folder).relativeFilePath(path);
+    script.written.push_back(path);
+    m.document.MarkSaved();
+}
+
+bool SaveAs(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    script.FileDialog("save dialog", c.saveName);
+    if (!c.saveName)
+        return false;
+    Write(m, m.PathOf(*c.saveName), script);
+    m.path = m.PathOf(*c.saveName);
+    return true;
+}
+
+// An untitled document is written by Save As and then once more.
+bool Save(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    if (m.path.isEmpty() && !SaveAs(m, c, script))
+        return false;
+    Write(m, m.path, script);
+    return true;
+}
+
+bool SaveOrDiscard(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    if (!m.document.Modified())
+        return true;
+    script.Box("save prompt", c.answer);
+    return c.answer == TMessageAnswer::No || (c.answer == TMessageAnswer::Yes && Save(m, c, script));
+}
+
+void Open(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    if (!SaveOrDiscard(m, c, script))
+        return;
+    script.FileDialog("open dialog", c.openName);
+    ++script.progresses;
+    if (c.kind == TKind::OpenUnreadable) {
+        script.Box("error box", TMessageAnswer::Ok);
+        return;
+    }
+    m.path = m.PathOf(c.openName);
+    m.document.Reset(m.files.at(m.path));
+    m.caret = 0;
+}
+
+void ReplaceAll(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    auto [text, count] = ReplacedText(m.document.Text(), c.text, c.with, c.wholeWord, c.matchCase);
+    if (count == 0) {
+        script.status = QStringLiteral("Текст '%1' не найден").arg(QString::fromStdString(c.text));
+        return;
+    }
+    script.status = QStringLiteral("Заменено: %1").arg(count);
+    m.document.ReplaceWholeText(std::move(text));
+    m.caret.reset();
+}
+
+void Type(TWindowModel& m, const TCommand& c)
+{
+    std::size_t place = c.start;
+    for (const QChar character : QString::fromStdString(c.text)) {
+        const std::string bytes = character == u'\n' ? "\r\n" : QString(character).toStdString();
+        m.document.Type(place, bytes);
+        place += bytes.size();
+    }
+    m.caret = place;
+}
+
+const QDate ClockDate(2024, 3, 9);
+
+// The date line as the regional settings write the scripted clock: the format is tested on its
+// own; here only where the line goes matters.
+std::string DateLine(QTime time)
+{
+    return (FormatLongTime(time) + u' ' + FormatShortDate(ClockDate)).toStdString();
+}
+
+// Applies the command to the model; what its windows will be asked and answer.
+TScript Apply(TWindowModel& m, const TCommand& c)
+{
+    TScript script;
+    const std::string& text = m.document.Text();
+    switch (c.kind) {
+    case TKind::Type: Type(m, c); break;
+    case TKind::Delete:
+        if (const std::size_t length = CharacterAfter(text, c.start))
+            m.document.RemoveCharacter(c.start, length);
+        m.caret = c.start;
+        break;
+    case TKind::Backspace: {
+        const std::size_t length = CharacterBefore(text, c.start);
+        if (length > 0)
+            m.document.RemoveCharacter(c.start - length, length);
+        m.caret = c.start - length;
+        break;
+    }
+    case TKind::Cut:
+        m.clipboard = text.substr(c.start, c.end - c.start);
+        m.document.Group(c.start, c.end, "");
+        m.caret = c.start;
+        break;
+    case TKind::Copy:
+        m.clipboard = text.substr(c.start, c.end - c.start);
+        m.caret = c.end;
+        break;
+    case TKind::Paste:
+        m.document.Group(c.start, c.end, m.clipboard);
+        m.caret = c.start + m.clipboard.size();
+        break;
+    case TKind::DeleteSelection:
+        m.document.Group(c.start, c.end, "");
+        m.caret = c.start;
+        break;
+    case TKind::Undo:
+        m.document.Undo();
+        m.caret.reset();
+        break;
+    case TKind::ReplaceAll: ReplaceAll(m, c, script); break;
+    case TKind::WordWrap: m.wordWrap = !m.wordWrap; break;
+    case TKind::GoToLine:
+        if (c.refusedLine) {
+            script.LineDialog(c.refusedLine);
+            script.Box("warning", TMessageAnswer::Ok);
+        }
+        script.LineDialog(c.line ? std::optional(QString::number(*c.line)) : std::nullopt);
+        if (c.line)
+            m.caret = LineStart(text, *c.line);
+        break;
+    case TKind::DateLine:
+        m.document.AppendLine(DateLine(c.time));
+        m.caret = m.document.Text().size();
+        break;
+    case TKind::New:
+        if (SaveOrDiscard(m, c, script)) {
+            m.document.Reset("");
+            m.path.clear();
+            m.caret = 0;
+        }
+        break;
+    case TKind::Save: Save(m, c, script); break;
+    case TKind::SaveAs: SaveAs(m, c, script); break;
+    case TKind::OpenSaved:
+    case TKind::OpenUnreadable: Open(m, c, script); break;
+    }
+    return script;
+}
+
+// ---- The generator: commands drawn from a seed, with places that fit the model's text --------
+
+const QString SaveNames[] = {QStringLiteral("участок.txt"), QStringLiteral("ход 2.txt"), QStringLiteral("points.txt")};
+// A folder, and a file in a folder that does not exist.
+const QString UnreadableNames[] = {QStringLiteral("папка.txt"), QStringLiteral("нет/файла.txt")};
+const char* const Characters[] = {"a", "b", "x", "Z", "Q", "1", "2", "0", " ", ",", ".", "_",
+                                  "п", "к", "я", "ё", "Ж", "Ю", "Р", "Ё"};
+
+class TCommandGenerator {
+public:
+    explicit TCommandGenerator(unsigned seed) : random_(seed) {}
+
+    TCommand Next(const TWindowModel& m)
+    {
+        // Typing and Undo most, so that Undo meets every kind of step and the save point.
+        static const std::vector<int> weights = {20, 6, 6, 4, 3, 5, 3, 14, 6, 2, 4, 4, 3, 4, 3, 3, 2};
+        TCommand c{static_cast<TKind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_))};
+        const std::string& text = m.document.Text();
+        const bool selects = c.kind == TKind::Cut || c.kind == TKind::Copy || c.kind == TKind::DeleteSelection;
+        if ((selects && Places(text).size() < 2) || (c.kind == TKind::OpenSaved && m.files.empty()))
+            c.kind = TKind::Type;
+        switch (c.kind) {
+        case TKind::Type:
+            c.start = Place(text);
+            c.text = Typed(false);
+            break;
+        case TKind::Delete:
+        case TKind::Backspace: c.start = Place(text); break;
+        case TKind::Cut:
+        case TKind::Copy:
+        case TKind::DeleteSelection:
+        case TKind::Paste:
+            do {
+                c.start = Place(text);
+                c.end = Place(text);
+            } while (c.kind != TKind::Paste && c.start == c.end);
+            if (c.start > c.end)
+                std::swap(c.start, c.end);
+            break;
+        case TKind::ReplaceAll: FillReplaceAll(c, text); break;
+        case TKind::GoToLine: FillGoToLine(c, LineCount(text)); break;
+        case TKind::DateLine: c.time = QTime(Number(0, 23), Number(0, 59), Number(0, 59)); break;
+        case TKind::OpenSaved: c.openName = m.lastSaved; break;
+        case TKind::OpenUnreadable: c.openName = UnreadableNames[Number(0, 1)]; break;
+        default: break;
+        }
+        c.answer = std::array{TMessageAnswer::Yes, TMessageAnswer::No, TMessageAnswer::Cancel}[Number(0, 2)];
+        if (Number(0, 4) > 0)
+            c.saveName = SaveNames[Number(0, 2)];
+        return c;
+    }
+
+private:
+    int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    std::size_t Place(const std::string& text)
+    {
+        const std::vector<std::size_t> places = Places(text);
+        return places[Number(0, static_cast<int>(places.size()) - 1)];
+    }
+
+    // Latin and Cyrillic letters, digits and signs; an Enter now and then unless for a field.
+    std::string Typed(bool field)
+    {
+        std::string typed;
+        for (int i = Number(1, 6); i > 0; --i)
+            typed += !field && Number(0, 7) == 0 ? "\n" : Characters[Number(0, static_cast<int>(std::size(Characters)) - 1)];
+        return typed;
+    }
+
+    void FillReplaceAll(TCommand& c, const std::string& text)
+    {
+        // Mostly a piece of the text, in either case, so that it is found.
+        const std::size_t start = Place(text);
+        std::size_t end = start;
+        for (int i = Number(1, 3); i > 0 && end < text.size() && text[end] != '\r'; --i)
+            end += CharacterAfter(text, end);
+        QString find = QString::fromStdString(end > start && Number(0, 2) > 0 ? text.substr(start, end - start) : Typed(true));
+        if (Number(0, 2) == 0)
+            find = Number(0, 1) ? find.toUpper() : find.toLower();
+        c.text = find.toStdString();
+        c.with = Number(0, 5) == 0 ? std::string() : Typed(true);
+        c.wholeWord = Number(0, 2) == 0;
+        c.matchCase = Number(0, 1) == 0;
+    }
+
+    void FillGoToLine(TCommand& c, std::size_t lines)
+    {
+        if (Number(0, 3) == 0) {
+            const QString refused[] = {QStringLiteral("0"), QStringLiteral("абв"), QString::number(lines + 1)};
+            c.refusedLine = refused[Number(0, 2)];
+        }
+        if (Number(0, 7) > 0)
+            c.line = Number(1, static_cast<int>(lines));
+    }
+
+    std::mt19937 random_;
+};
+
+// ---- The runner -------------------------------------------------------------------------------
+
+constexpr int StepsPerSeed = 60;
+
+// The environment's value of a variable, if it is set.
+std::optional<std::string> Environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+class RandomCommandTest : public RandomCommandWindow {
+protected:
+    // The commands of a seed, drawn up front, then run on the window and the model side by side
+    // until they first disagree.
+    void RunSeed(unsigned seed)
+    {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        ASSERT_TRUE(QDir(folder.path()).mkdir(UnreadableNames[0]));
+        QGuiApplication::clipboard()->setText(QString::fromStdString(FirstClipboard));
+
+        std::vector<TCommand> commands;
+        TWindowModel generated{.folder = folder.path()};
+        TCommandGenerator generator(seed);
+        for (int i = 0; i < StepsPerSeed; ++i) {
+            commands.push_back(generator.Next(generated));
+            Apply(generated, commands.back());
+        }
+
+        TWindowModel model{.folder = folder.path()};
+        std::vector<TScript> scripts;
+        for (const TCommand& command : commands) {
+            scripts.push_back(Apply(model, command));
+            const std::size_t boxesBefore = platform->boxes.size();
+            Queue(model, scripts.back());
+            Execute(command);
+            const std::vector<std::string> differences = Differences(model, scripts.back(), boxesBefore);
+            if (!differences.empty()) {
+                FAIL() << Report(seed, commands, scripts, differences);
+            }
+        }
+    }
+
+    void Queue(const TWindowModel& m, const TScript& script)
+    {
+        platform->boxAnswers.assign(script.boxes.begin(), script.boxes.end());
+        for (const auto& name : script.fileDialogs)
+            platform->dialogAnswers.push_back(name ? std::optional(m.PathOf(*name)) : std::nullopt);
+        platform->lineAnswers.assign(script.lineDialogs.begin(), script.lineDialogs.end());
+        platform->progressAnswers.assign(script.progresses, std::nullopt);
+    }
+
+    void Execute(const TCommand& c)
+    {
+        switch (c.kind) {
+        case TKind::Type:
+            SelectRange(*window, c.start, c.start);
+            TypeText(KeyTarget(*window), QString::fromStdString(c.text));
+            break;
+        case TKind::Delete: Press(c.start, Qt::Key_Delete); break;
+        case TKind::Backspace: Press(c.start, Qt::Key_Backspace); break;
+        case TKind::Cut: RunOn(c, "EditCut"); break;
+        case TKind::Copy: RunOn(c, "EditCopy"); break;
+        case TKind::Paste: RunOn(c, "EditPaste"); break;
+        case TKind::DeleteSelection: RunOn(c, "EditDel"); break;
+        case TKind::Undo: Run("EditUndo"); break;
+        case TKind::ReplaceAll: {
+            TReplaceDialog* dialog = window->MainReplaceDialog;
+            dialog->SetFindText(QString::fromStdString(c.text));
+            dialog->SetReplaceText(QString::fromStdString(c.with));
+            dialog->SetWholeWord(c.wholeWord);
+            dialog->SetMatchCase(c.matchCase);
+            emit dialog->ReplaceAll();
+            break;
+        }
+        case TKind::WordWrap: Run("EditPerenos"); break;
+        case TKind::GoToLine: Run("FindGoToLine"); break;
+        case TKind::DateLine:
+            platform->time = c.time;
+            platform->date = ClockDate;
+            Run("EditData");
+            break;
+        case TKind::New: Run("FileCreate"); break;
+        case TKind::Save: Run("FileSave"); break;
+        case TKind::SaveAs: Run("FileSaveAs"); break;
+        case TKind::OpenSaved:
+        case TKind::OpenUnreadable: Run("FileOpen"); break;
+        }
+    }
+
+    void RunOn(const TCommand& c, const char* action)
+    {
+        SelectRange(*window, c.start, c.end);
+        Run(action);
+    }
+
+    void Press(std::size_t place, int key)
+    {
+        SelectRange(*window, place, place);
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(KeyTarget(*window), &event);
+        }
+    }
+
+    // What the window shows that the model did not predict; empty when all agree.
+    std::vector<std::string> Differences(const TWindowModel& m, const TScript& script, std::size_t boxesBefore) const
+    {
+        std::vector<std::string> found;
+        const auto expect = [&found](bool same, const std::string& what, const std::string& is, const std::string& expected) {
+            if (!same)
+                found.push_back(what + " is " + is + ", expected " + expected);
+        };
+        const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
+        const std::string text = DocumentText(*window);
+        expect(text == m.document.Text(), "the text", Quoted(text), Quoted(m.document.Text()));
+        expect(DocumentPath(*window) == m.path, "the path", Quoted(DocumentPath(*window)), Quoted(m.path));
+        expect(DocumentModified(*window) == m.document.Modified(), "the modified flag",
+               flag(DocumentModified(*window)), flag(m.document.Modified()));
+        expect(window->windowTitle() == m.Caption(), "the caption", Quoted(window->windowTitle()), Quoted(m.Caption()));
+        if (m.caret) {
+            const std::size_t line = LineAt(m.document.Text(), *m.caret);
+            expect(CaretLine(*window) == line, "the caret's line", std::to_string(CaretLine(*window)), std::to_string(line));
+        }
+        expect(WordWrapOn(*window) == m.wordWrap && Action("EditPerenos")->isChecked() == m.wordWrap, "word wrap",
+               flag(WordWrapOn(*window)), flag(m.wordWrap));
+        expect(platform->boxes.size() - boxesBefore == script.boxes.size(), "the count of message boxes",
+               std::to_string(platform->boxes.size() - boxesBefore), std::to_string(script.boxes.size()));
+        const std::size_t unused = platform->boxAnswers.size() + platform->dialogAnswers.size() +
+                                   platform->lineAnswers.size() + platform->progressAnswers.size();
+        expect(unused == 0, "the count of scripted answers no window took", std::to_string(unused), "0");
+        if (script.status) {
+            const QString status = window->statusBar()->currentMessage();
+            expect(status == *script.status, "the status bar", Quoted(status), Quoted(*script.status));
+        }
+        for (const QString& path : script.written) {
+            const std::string bytes = ReadBytes(path);
+            const std::string expected = EncodeDocument(m.files.at(path));
+            expect(bytes == expected, "the file " + Quoted(path), Quoted(bytes), Quoted(expected));
+        }
+        if (HasFailure())
+            found.push_back("a window asked what the model did not expect (see the failure above)");
+        return found;
+    }
+
+    // The seed, what went wrong and the commands up to it, to replay by hand or by the seed.
+    static std::string Report(unsigned seed, const std::vector<TCommand>& commands, const std::vector<TScript>& scripts,
+                              const std::vector<std::string>& differences)
+    {
+        std::ostringstream out;
+        out << "Random commands, seed " << seed << " (MARVOLT_RANDOM_COMMANDS_SEED=" << seed
+            << " runs it again): step " << scripts.size() - 1 << " went wrong:\n";
+        for (const std::string& difference : differences)
+            out << "  " << difference << "\n";
+        out << "The commands up to it (places are bytes of the UTF-8 text with CR LF, as the editor counts):\n";
+        for (std::size_t i = 0; i < scripts.size(); ++i)
+            out << i << ": " << Describe(commands[i], scripts[i]) << "\n";
+        return out.str();
+    }
+};
+
+// Seeds from a random start for about 20 seconds, or as long as MARVOLT_RANDOM_COMMANDS_SECONDS
+// says; MARVOLT_RANDOM_COMMANDS_SEED runs that one seed alone.
+TEST_F(RandomCommandTest, CommandsLeaveWhatAPlainModelPredicts)
+{
+    const std::optional<std::string> fixedSeed = Environment("MARVOLT_RANDOM_COMMANDS_SEED");
+    const double seconds = std::stod(Environment("MARVOLT_RANDOM_COMMANDS_SECONDS").value_or("20"));
+    unsigned seed = fixedSeed ? static_cast<unsigned>(std::stoul(*fixedSeed)) : std::random_device()();
+    const unsigned firstSeed = seed;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;; ++seed) {
+        if (seed != firstSeed)
+            FreshWindow();
+        RunSeed(seed);
+        if (HasFailure() || fixedSeed || std::chrono::steady_clock::now() >= end)
+            break;
+    }
+    std::cout << "Random commands: seeds " << firstSeed << " to " << seed << "\n";
+}
+
+}  // namespace
