@@ -1,4 +1,5 @@
 #include "core/DocumentFormat.h"
+#include "core/Utf8.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
@@ -23,9 +24,9 @@ namespace {
 
 // ---- Where the window keeps its document: the only lines that know it --------------------------
 
-std::string DocumentText(const TMarvoltMain& window) { return std::string(window.MainMemo->TextView()); }
-QString DocumentPath(const TMarvoltMain&) { return CurrentFileName; }
-bool DocumentModified(const TMarvoltMain& window) { return window.MainMemo->Modified(); }
+std::string DocumentText(const TMarvoltMain& window) { return std::string(window.MainDocument->Text()); }
+QString DocumentPath(const TMarvoltMain& window) { return window.MainDocument->FileName(); }
+bool DocumentModified(const TMarvoltMain& window) { return window.MainDocument->Modified(); }
 std::size_t CaretLine(const TMarvoltMain& window) { return window.MainMemo->CaretPlace().line; }
 bool WordWrapOn(const TMarvoltMain& window) { return window.MainMemo->WordWrap(); }
 // From start to end with the caret at the end; the caret alone when both are equal.
@@ -44,7 +45,7 @@ protected:
 
 // ---- Text helpers: positions are the editor's, bytes of UTF-8 with CR LF line breaks ----------
 
-bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+bool IsContinuation(char byte) { return IsContinuationByte(static_cast<unsigned char>(byte)); }
 
 // The places a caret can stand: not inside a character, not between CR and LF.
 std::vector<std::size_t> Places(const std::string& text)
