@@ -64,9 +64,10 @@ sources=("$out"/qscintilla2-*/)
 ((${#sources[@]} == 1)) || fail "no unpacked source in $out"
 source=${sources[0]%/}
 
+# Without fuzz: a patch whose context has drifted fails here instead of landing elsewhere.
 for patch in "${patches[@]}"; do
   echo "applying $(basename "$patch")" >>"$log"
-  patch -d "$source" -p1 --batch --forward <"$patch" >>"$log" 2>&1 || fail "$(basename "$patch") does not apply"
+  patch -d "$source" -p1 --batch --forward --fuzz=0 <"$patch" >>"$log" 2>&1 || fail "$(basename "$patch") does not apply"
 done
 
 echo "QScintilla $version: building the static library (minutes; once per change of the patches)" >&2
