@@ -6,7 +6,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The icon, minimise, maximise and close: each about as wide as the title bar is high.
+constexpr int TitleBarButtons = 4;
+
+}  // namespace
 
 TLineNumberDialog::TLineNumberDialog(QWidget* owner, TLineDialog& dialog)
     : QDialog(owner), dialog_(dialog), number_(new QLineEdit(dialog.Text, this))
@@ -27,7 +37,13 @@ TLineNumberDialog::TLineNumberDialog(QWidget* owner, TLineDialog& dialog)
     layout->addWidget(prompt);
     layout->addWidget(number_);
     layout->addWidget(buttons);
-    setFixedSize(sizeHint());
+    // The window manager draws the title beside the window's icon and buttons, in a font of its
+    // own, often bold: room for those keeps the title whole.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) +
+                           TitleBarButtons * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    setFixedSize(std::max(sizeHint().width(), titleWidth), sizeHint().height());
 }
 
 void TLineNumberDialog::accept()

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -190,6 +191,22 @@ bool TRichEdit::event(QEvent* event)
     if (event->type() == QEvent::ShortcutOverride)
         return QAbstractScrollArea::event(event);
     return QsciScintilla::event(event);
+}
+
+// A key with Ctrl or Alt that no command takes types nothing, so that a mistyped shortcut
+// leaves no stray character in the text. Ctrl and Alt together are AltGr on Windows, which types.
+void TRichEdit::keyPressEvent(QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers commandKeys = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (commandKeys != Qt::ControlModifier && commandKeys != Qt::AltModifier) {
+        QsciScintilla::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent withoutText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
+                          static_cast<quint16>(event->count()), event->device());
+    QsciScintilla::keyPressEvent(&withoutText);
+    event->setAccepted(withoutText.isAccepted());
 }
 
 QByteArray TRichEdit::fromMimeData(const QMimeData* source, bool& rectangular) const

@@ -12,6 +12,7 @@
 #include "ui/FindDialog.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltCalcU.h"
+#include "ui/MenuAccessKeys.h"
 #include "ui/ReplaceDialog.h"
 #include "ui_MarvoltU.h"
 
@@ -79,6 +80,7 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     MainMemo = ui_->MainMemo;
     MainDocument = new TDocument(this);
     MainMemo->SetDocument(*MainDocument);
+    new TMenuAccessKeys(menuBar());
     new TEditorContextMenu(MainMemo, {ui_->EditUndo, ui_->EditCut, ui_->EditCopy, ui_->EditPaste, ui_->EditDel,
                                       ui_->SelectAll});
     MainOpenDialog = {QStringLiteral("*.txt"), DocumentExt, DocumentFilter, false, false};

@@ -2,8 +2,10 @@
 #include "support/ScriptedPlatform.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,25 @@ TEST(LineNumberDialog, ACheckThatFailsShowsItsErrorAndTheDialogStaysOpen)
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(settings.Text, QStringLiteral("2"));
+}
+
+TEST(LineNumberDialog, IsWideEnoughForItsTitleAndItsPromptWhole)
+{
+    for (const QString& prompt : {QStringLiteral("Номер строки (от 1 до 5):"),
+                                  QStringLiteral("Номер строки (от 1 до 888 888 888):")}) {
+        SCOPED_TRACE(prompt.toStdString());
+        TLineDialog settings;
+        settings.Prompt = prompt;
+        TLineNumberDialog dialog(nullptr, settings);
+        dialog.show();
+        QFont bold = dialog.font();
+        bold.setBold(true);
+        const int titleBar = dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) + 4 * titleBar);
+        auto* label = dialog.findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_GE(label->width(), label->sizeHint().width());
+    }
 }
 
 }  // namespace

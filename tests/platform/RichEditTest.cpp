@@ -144,6 +144,47 @@ TEST_F(RichEditTest, WindowShortcutsWinOverTheEditorsOwnKeys)
     EXPECT_FALSE(inWindow->hasSelectedText());
 }
 
+// Keys as X11 delivers them: with Ctrl or Alt the text is still the character of the key.
+TEST_F(RichEditTest, AKeyWithCtrlOrAltThatNoCommandTakesTypesNothing)
+{
+    const struct {
+        const char* name;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        QString typed;
+    } cases[] = {
+        {"Alt+x", Qt::Key_X, Qt::AltModifier, QStringLiteral("x"), QString()},
+        {"Alt+я", 0x42f, Qt::AltModifier, QStringLiteral("я"), QString()},
+        {"Alt+к", 0x41a, Qt::AltModifier, QStringLiteral("к"), QString()},
+        {"Alt+1", Qt::Key_1, Qt::AltModifier, QStringLiteral("1"), QString()},
+        {"Ctrl+1", Qt::Key_1, Qt::ControlModifier, QStringLiteral("1"), QString()},
+        {"Ctrl+0", Qt::Key_0, Qt::ControlModifier, QStringLiteral("0"), QString()},
+        {"Ctrl+9", Qt::Key_9, Qt::ControlModifier, QStringLiteral("9"), QString()},
+        {"Ctrl+Shift+ж", 0x416, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("Ж"), QString()},
+        // AltGr: Ctrl+Alt on Windows, a level of its own on X11.
+        {"AltGr+q on Windows", Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"), "@"},
+        {"AltGr+e on X11", Qt::Key_E, Qt::GroupSwitchModifier, QStringLiteral("€"), "€"},
+        {"Shift+п", 0x41f, Qt::ShiftModifier, QStringLiteral("П"), "П"},
+        {"x", Qt::Key_X, Qt::NoModifier, QStringLiteral("x"), "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.Document().New();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+        QCoreApplication::sendEvent(&editor, &press);
+        EXPECT_EQ(editor.text(), c.typed);
+    }
+}
+
+TEST_F(RichEditTest, CtrlKeysOfTheEditorsOwnCommandsStillWork)
+{
+    editor.setText(QStringLiteral("пункт 1"));
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&editor, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor.selectedText(), QStringLiteral("1"));
+}
+
 TEST(RichEditScrollWidthTest, ANewTextStartsWithTheScrollWidthOfItsOwnLines)
 {
     TRichEdit editor;
