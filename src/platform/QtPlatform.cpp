@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -233,7 +234,18 @@ bool TQtPlatform::RunFontDialog(QWidget* owner, TFontDialog& dialog)
     auto* fonts = new QFontDialog(&frame);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    fonts->setCurrentFont(dialog.Font);
+    // Enter and Escape in the chooser end it as a dialog of its own, which would
+    // only hide it inside the frame: they end the frame instead.
+    QObject::connect(fonts, &QDialog::finished, &frame, &QDialog::done);
+    // The chooser lists installed families and their own style names only: a
+    // family the system stands another in for, as Liberation Serif for Times New
+    // Roman, is shown as the one drawn, in the style drawn, so that OK without a
+    // change keeps the font as it is drawn.
+    const QFontInfo drawn(dialog.Font);
+    QFont shown = dialog.Font;
+    shown.setFamily(drawn.family());
+    shown.setStyleName(drawn.styleName());
+    fonts->setCurrentFont(shown);
     auto* colours = new QComboBox(&frame);
     for (const auto& [name, rgb] : FontColours) {
         QPixmap swatch(16, 16);
