@@ -278,7 +278,19 @@ bool TQtPlatform::RunLineDialog(QWidget* owner, TLineDialog& dialog)
 
 void TQtPlatform::RunPrinterSetup(QWidget* owner)
 {
-    RunPrintDialog(owner);
+    QsciPrinter& printer = Printer();
+    if (PrintsToFile()) {
+        RunPrintDialog(owner);
+        return;
+    }
+    // Qt's print dialog as a setup: it chooses the printer, its paper and
+    // orientation for the next print, and prints nothing, so it does not say Print.
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    dialog.exec();
 }
 
 QsciPrinter* TQtPlatform::PrinterForJob(QWidget* owner)
@@ -293,30 +305,35 @@ QsciPrinter* TQtPlatform::PrinterForJob(QWidget* owner)
 bool TQtPlatform::RunPrintDialog(QWidget* owner)
 {
     QPrintDialog dialog(&Printer(), owner);
-    // The setup of a real printer offers no page range or copies; the PDF file
-    // that stands in for a missing one is Qt's print to file.
-    dialog.setOptions(PrintsToFile() ? QAbstractPrintDialog::PrintToFile : QAbstractPrintDialog::PrintDialogOptions());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     return dialog.exec() == QDialog::Accepted;
 }
 
 QsciPrinter& TQtPlatform::Printer()
 {
     if (!printer_) {
-        const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
-        if (!noPrinter && QPrinterInfo::defaultPrinter().isNull())
-            throw Exception("There is no default printer currently selected");
+        printsToFile_ = !PrinterInstalled();
         printer_ = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
         // Where the program's own platform always has a PDF printer, a Linux
         // desktop may have no printer at all; Qt's PDF output stands in for one.
-        if (noPrinter)
+        if (printsToFile_)
             printer_->setOutputFormat(QPrinter::PdfFormat);
     }
     return *printer_;
 }
 
+bool TQtPlatform::PrinterInstalled() const
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return false;
+    if (QPrinterInfo::defaultPrinter().isNull())
+        throw Exception("There is no default printer currently selected");
+    return true;
+}
+
 bool TQtPlatform::PrintsToFile() const
 {
-    return printer_ && printer_->outputFormat() == QPrinter::PdfFormat;
+    return printsToFile_;
 }
 
 std::unique_ptr<TProgress> TQtPlatform::ShowProgress(QWidget* owner, const QString& caption, const QString& text,

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -583,6 +585,56 @@ TEST_F(QtPrintWithoutPrinterTest, PrintingAsksForTheFileUntilOneIsChosen)
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("first.pdf"))));
     // No dialog this time: the script has none left to answer.
     PrintAndCheck(platform.PrinterForJob(nullptr), Path(QStringLiteral("first.pdf")));
+}
+
+// The real platform on a system with a printer: Qt's dialogs work on a native
+// printer, though none is listed here.
+class TPlatformWithPrinter : public TQtPlatform {
+protected:
+    bool PrinterInstalled() const override { return true; }
+};
+
+// With a printer, printer setup is a setup: it says so, promises no printing, and
+// the paper and orientation it chooses are those of the printer printing then uses.
+TEST(QtPrinterSetup, WithAPrinterChoosesPaperAndOrientationWithoutPromisingToPrint)
+{
+    TPlatformWithPrinter platform;
+    QString title;
+    QStringList buttons;
+    ModalScript script;
+    script.Then<QPrintDialog>([&](QPrintDialog* dialog) {
+        title = dialog->windowTitle();
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        for (const QAbstractButton* button : box->buttons())
+            buttons << Shown(button);
+        auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+        ASSERT_NE(properties, nullptr) << "no way to the paper and orientation";
+        ASSERT_TRUE(properties->isVisibleTo(dialog)) << "no way to the paper and orientation";
+        properties->click();
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    script.Then<QDialog>([](QDialog* page) {
+        auto* landscape = page->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        auto* paper = page->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        ASSERT_NE(landscape, nullptr);
+        ASSERT_NE(paper, nullptr);
+        landscape->click();
+        const int a5 = paper->findData(QVariant::fromValue(QPageSize(QPageSize::A5)));
+        ASSERT_GE(a5, 0) << "no A5 among the paper sizes";
+        paper->setCurrentIndex(a5);
+        page->accept();
+    });
+    platform.RunPrinterSetup(nullptr);
+    EXPECT_EQ(title, QStringLiteral("Настройка принтера"));
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Печать"))) << buttons.join(u' ').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("OK"))) << buttons.join(u' ').toStdString();
+
+    // No dialog this time: the script has none left to answer.
+    QsciPrinter* printer = platform.PrinterForJob(nullptr);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A5);
 }
 
 // The build folder is laid out like an install: a program built into any of its
