@@ -2,11 +2,10 @@
 
 #include "core/Exceptions.h"
 #include "platform/QtPlatform.h"
+#include "platform/QtTranslations.h"
 #include "platform/RegionalSettings.h"
 
-#include <QLibraryInfo>
 #include <QRegularExpression>
-#include <QTranslator>
 #include <QWidget>
 
 #include <new>
@@ -24,10 +23,7 @@ TApplication::~TApplication() = default;
 
 void TApplication::Initialize()
 {
-    // The interface is Russian whatever the system's language.
-    auto* translator = new QTranslator(this);
-    if (translator->load(QStringLiteral("qtbase_ru"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        installTranslator(translator);
+    InstallQtTranslations(*this);
     ReadRegionalSettings();
 }
 

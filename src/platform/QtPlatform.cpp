@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -232,7 +233,18 @@ bool TQtPlatform::RunFontDialog(QWidget* owner, TFontDialog& dialog)
     auto* fonts = new QFontDialog(&frame);
     fonts->setWindowFlags(Qt::Widget);
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
-    fonts->setCurrentFont(dialog.Font);
+    // Enter and Escape in the chooser end it as a dialog of its own, which would
+    // only hide it inside the frame: they end the frame instead.
+    QObject::connect(fonts, &QDialog::finished, &frame, &QDialog::done);
+    // The chooser lists installed families and their own style names only: a
+    // family the system stands another in for, as Liberation Serif for Times New
+    // Roman, is shown as the one drawn, in the style drawn, so that OK without a
+    // change keeps the font as it is drawn.
+    const QFontInfo drawn(dialog.Font);
+    QFont shown = dialog.Font;
+    shown.setFamily(drawn.family());
+    shown.setStyleName(drawn.styleName());
+    fonts->setCurrentFont(shown);
     auto* colours = new QComboBox(&frame);
     for (const auto& [name, rgb] : FontColours) {
         QPixmap swatch(16, 16);
@@ -265,7 +277,19 @@ bool TQtPlatform::RunLineDialog(QWidget* owner, TLineDialog& dialog)
 
 void TQtPlatform::RunPrinterSetup(QWidget* owner)
 {
-    RunPrintDialog(owner);
+    QsciPrinter& printer = Printer();
+    if (PrintsToFile()) {
+        RunPrintDialog(owner);
+        return;
+    }
+    // Qt's print dialog as a setup: it chooses the printer, its paper and
+    // orientation for the next print, and prints nothing, so it does not say Print.
+    QPrintDialog dialog(&printer, owner);
+    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setWindowTitle(QStringLiteral("Настройка принтера"));
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    dialog.exec();
 }
 
 QsciPrinter* TQtPlatform::PrinterForJob(QWidget* owner)
@@ -280,30 +304,35 @@ QsciPrinter* TQtPlatform::PrinterForJob(QWidget* owner)
 bool TQtPlatform::RunPrintDialog(QWidget* owner)
 {
     QPrintDialog dialog(&Printer(), owner);
-    // The setup of a real printer offers no page range or copies; the PDF file
-    // that stands in for a missing one is Qt's print to file.
-    dialog.setOptions(PrintsToFile() ? QAbstractPrintDialog::PrintToFile : QAbstractPrintDialog::PrintDialogOptions());
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     return dialog.exec() == QDialog::Accepted;
 }
 
 QsciPrinter& TQtPlatform::Printer()
 {
     if (!printer_) {
-        const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
-        if (!noPrinter && QPrinterInfo::defaultPrinter().isNull())
-            throw Exception("There is no default printer currently selected");
+        printsToFile_ = !PrinterInstalled();
         printer_ = std::make_unique<QsciPrinter>(QPrinter::HighResolution);
         // Where the program's own platform always has a PDF printer, a Linux
         // desktop may have no printer at all; Qt's PDF output stands in for one.
-        if (noPrinter)
+        if (printsToFile_)
             printer_->setOutputFormat(QPrinter::PdfFormat);
     }
     return *printer_;
 }
 
+bool TQtPlatform::PrinterInstalled() const
+{
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        return false;
+    if (QPrinterInfo::defaultPrinter().isNull())
+        throw Exception("There is no default printer currently selected");
+    return true;
+}
+
 bool TQtPlatform::PrintsToFile() const
 {
-    return printer_ && printer_->outputFormat() == QPrinter::PdfFormat;
+    return printsToFile_;
 }
 
 std::unique_ptr<TProgress> TQtPlatform::ShowProgress(QWidget* owner, const QString& caption, const QString& text,

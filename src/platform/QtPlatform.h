@@ -28,14 +28,20 @@ public:
     QDate CurrentDate() override;
     void Halt(int exitCode) override;
 
+protected:
+    // True when the system has a printer; throws when none of its printers is the default.
+    virtual bool PrinterInstalled() const;
+
 private:
     QsciPrinter& Printer();
-    // Qt's print dialog on the printer; true when the user confirmed it.
+    // Qt's print dialog with its print to a PDF file, which stands in for a
+    // missing printer; true when the user confirmed it.
     bool RunPrintDialog(QWidget* owner);
     // True when the printer writes a PDF file, standing in for a missing one.
     bool PrintsToFile() const;
 
     std::unique_ptr<QsciPrinter> printer_;
+    bool printsToFile_ = false;
 };
 
 // The program that stands in for a Windows program name on this system, or

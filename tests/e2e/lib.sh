@@ -256,6 +256,7 @@ menu_command() {
     "Выход") xdotool key alt+Cyrillic_ef Up Return ;;                   # the last item of Файл
     "Найти...") xdotool key alt+Cyrillic_u Left Return ;;               # the first item of Поиск
     "Перевод величин") xdotool key alt+Cyrillic_u Cyrillic_pe ;;        # its access key П
+    "Шрифт...") xdotool key alt+Cyrillic_u Left Left Up Return ;;       # the last item of Правка
     "Про программу") xdotool key alt+Cyrillic_u Right Down Return ;;    # the second item of Помощь
     *) fail "no keys known for the menu item \"$2\"" ;;
   esac
@@ -360,4 +361,53 @@ clipboard_holds() {
 expect_clipboard() {
   wait_until clipboard_is "$1" ||
     fail "the clipboard holds \"$(xclip -o -selection clipboard 2>/dev/null)\", expected \"$1\""
+}
+
+# save_pixels WINDOW LEFT TOP RIGHT BOTTOM FILE: saves what WINDOW shows, less
+# bands of those widths along its edges, as raw pixels, so that two moments can
+# be compared byte for byte. Fails when what is left is of one colour, as a
+# window not yet drawn or a band that misses the text would be.
+save_pixels() {
+  python3 - "$@" <<'EOF_PY' || fail "cannot read the pixels of window $1"
+import ctypes
+import sys
+
+class Image(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_ubyte)), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
+    [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+x11.XGetImage.restype = ctypes.POINTER(Image)
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                          ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+window, left, top, right, bottom = (int(argument) for argument in sys.argv[1:6])
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+root = ctypes.c_ulong()
+x, y = ctypes.c_int(), ctypes.c_int()
+width, height, border, depth = (ctypes.c_uint() for _ in range(4))
+if not x11.XGetGeometry(display, window, ctypes.byref(root), ctypes.byref(x), ctypes.byref(y), ctypes.byref(width),
+                        ctypes.byref(height), ctypes.byref(border), ctypes.byref(depth)):
+    sys.exit("no such window")
+all_planes, z_pixmap = ctypes.c_ulong(-1).value, 2
+image = x11.XGetImage(display, window, left, top, width.value - left - right, height.value - top - bottom,
+                      all_planes, z_pixmap)
+if not image:
+    sys.exit("XGetImage failed")
+pixels = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * image.contents.height)
+x11.XCloseDisplay(display)
+if len(set(pixels[i:i + 4] for i in range(0, len(pixels), 4))) < 2:
+    sys.exit("the window shows one colour there")
+with open(sys.argv[6], "wb") as out:
+    out.write(pixels)
+EOF_PY
 }

@@ -27,12 +27,14 @@ done
 [[ $(field Suggests) == "gnome-calculator | kcalc | mate-calc | galculator | qalculate-gtk | x11-apps" ]] ||
   fail "Suggests is \"$(field Suggests)\""
 
-# Debian's own checks, with every error and warning counted; an override in
-# the package says why its tag cannot be mended.
+# Debian's own checks, with every error and warning counted, and the program's
+# hardening, which lintian reports only for information; an override in the
+# package says why its tag cannot be mended.
 # Its tags come on standard output; standard error only says why it stopped.
-report=$(lintian --fail-on error,warning --display-level '>=warning' "$deb" 2>"$work/lintian.log") ||
+report=$(lintian --fail-on error,warning --display-level '>=info' "$deb" 2>"$work/lintian.log") ||
   fail "lintian finds faults in $(basename "$deb"):"$'\n'"$report"$'\n'"$(<"$work/lintian.log")"
-[[ -z $report ]] || fail "lintian reports on $(basename "$deb"):"$'\n'"$report"
+faults=$(grep -E '^[EW]: |: hardening-no-(bindnow|fortify-functions)( |$)' <<<"$report") || true
+[[ -z $faults ]] || fail "lintian reports on $(basename "$deb"):"$'\n'"$faults"
 
 dpkg-deb -x "$deb" "$work/root"
 # The changelog's newest entry is this version.

@@ -5,10 +5,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDialog>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,12 +21,14 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 
@@ -350,6 +356,117 @@ TEST_F(QtFileDialogTest, OpenRefusesAFileThatDoesNotExist)
     EXPECT_EQ(settings.FileName, Path(QStringLiteral("участок.txt")));
 }
 
+// What the editor draws its text with: the family actually used for its default
+// style's font, that font's size in pixels, its weight and slant.
+struct TDrawnFont {
+    QString family;
+    int pixelSize;
+    int weight;
+    bool italic;
+    bool operator==(const TDrawnFont&) const = default;
+};
+
+void PrintTo(const TDrawnFont& font, std::ostream* out)
+{
+    *out << font.family.toStdString() << ' ' << font.pixelSize << "px weight " << font.weight
+         << (font.italic ? " italic" : "");
+}
+
+TDrawnFont Drawn(const TRichEdit& editor)
+{
+    char family[256] = {};
+    const auto style = static_cast<unsigned long>(QsciScintillaBase::STYLE_DEFAULT);
+    editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, family);
+    QFont font(QString::fromUtf8(family));
+    font.setPointSizeF(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, style) / 100.0);
+    // Negated when QScintilla hands Scintilla Qt's own weight; Qt 6's weights are Scintilla's.
+    font.setWeight(static_cast<QFont::Weight>(
+        std::abs(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETWEIGHT, style))));
+    font.setItalic(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETITALIC, style) != 0);
+    const QFontInfo info(font);
+    return {info.family(), info.pixelSize(), info.weight(), info.italic()};
+}
+
+QFontDialog* Chooser(QDialog* frame)
+{
+    auto* chooser = frame->findChild<QFontDialog*>();
+    EXPECT_NE(chooser, nullptr) << "no font chooser in the font dialog";
+    return chooser;
+}
+
+// The chooser's font name field hands its focus to the family list under it, where the keys land.
+QWidget* FontNameField(QFontDialog* chooser)
+{
+    return chooser->findChildren<QLineEdit*>().first()->focusProxy();
+}
+
+// The font dialog opens on the font as the editor draws it, though the list holds
+// only installed families; OK without a change leaves the editor's text as it was.
+class QtFontDialogTest : public ::testing::TestWithParam<QFont> {};
+
+TEST_P(QtFontDialogTest, OpensOnTheFontTheEditorDrawsAndOkWithoutAChangeKeepsIt)
+{
+    const QFont start = GetParam();
+    const QFontInfo drawn(start);
+    TRichEdit editor;
+    editor.SetTextFont(start, QColor(Qt::black));
+    const TDrawnFont before = Drawn(editor);
+    ASSERT_EQ(before.family, drawn.family());
+
+    TFontDialog dialog{start, QColor(Qt::black)};
+    ModalScript script;
+    script.Then<QDialog>([&](QDialog* frame) {
+        const QFont shown = Chooser(frame)->currentFont();
+        EXPECT_EQ(shown.family(), drawn.family());
+        EXPECT_EQ(shown.styleName(), drawn.styleName());
+        EXPECT_EQ(shown.pointSize(), drawn.pointSize());
+        auto* buttons = frame->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(buttons, nullptr);
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    TQtPlatform platform;
+    ASSERT_TRUE(platform.RunFontDialog(nullptr, dialog));
+    editor.SetTextFont(dialog.Font, dialog.Color);
+    EXPECT_EQ(Drawn(editor), before);
+}
+
+// The form's font, fonts drawn by other stand-ins, and one installed as named.
+INSTANTIATE_TEST_SUITE_P(Fonts, QtFontDialogTest,
+                         ::testing::Values(QFont(QStringLiteral("Times New Roman"), 12),
+                                           QFont(QStringLiteral("Arial"), 10),
+                                           QFont(QStringLiteral("Courier New"), 14),
+                                           QFont(QStringLiteral("Liberation Serif"), 9)));
+
+// Enter and Escape in the font name field end the whole dialog, as in any other dialog.
+TEST(QtFontDialogKeys, EnterTakesTheFontAndEscapeCancels)
+{
+    const struct {
+        const char* name;
+        Qt::Key key;
+        bool accepted;
+    } cases[] = {{"Enter", Qt::Key_Return, true}, {"Escape", Qt::Key_Escape, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QFont start(QStringLiteral("Times New Roman"), 12);
+        TFontDialog dialog{start, QColor(Qt::black)};
+        QFont chosen;
+        ModalScript script;
+        script.Then<QDialog>([&](QDialog* frame) {
+            QFontDialog* chooser = Chooser(frame);
+            QWidget* field = FontNameField(chooser);
+            field->setFocus();
+            // Another family, so that the font taken is seen to be the chosen one.
+            Press(field, Qt::Key_Down);
+            chosen = chooser->currentFont();
+            Press(field, c.key);
+        });
+        TQtPlatform platform;
+        EXPECT_EQ(platform.RunFontDialog(nullptr, dialog), c.accepted);
+        EXPECT_NE(chosen.family(), QFontInfo(start).family());
+        EXPECT_EQ(dialog.Font.family(), (c.accepted ? chosen : start).family());
+    }
+}
+
 QProgressDialog* ShownProgressDialog()
 {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -468,6 +585,56 @@ TEST_F(QtPrintWithoutPrinterTest, PrintingAsksForTheFileUntilOneIsChosen)
     ASSERT_TRUE(QFile::remove(Path(QStringLiteral("first.pdf"))));
     // No dialog this time: the script has none left to answer.
     PrintAndCheck(platform.PrinterForJob(nullptr), Path(QStringLiteral("first.pdf")));
+}
+
+// The real platform on a system with a printer: Qt's dialogs work on a native
+// printer, though none is listed here.
+class TPlatformWithPrinter : public TQtPlatform {
+protected:
+    bool PrinterInstalled() const override { return true; }
+};
+
+// With a printer, printer setup is a setup: it says so, promises no printing, and
+// the paper and orientation it chooses are those of the printer printing then uses.
+TEST(QtPrinterSetup, WithAPrinterChoosesPaperAndOrientationWithoutPromisingToPrint)
+{
+    TPlatformWithPrinter platform;
+    QString title;
+    QStringList buttons;
+    ModalScript script;
+    script.Then<QPrintDialog>([&](QPrintDialog* dialog) {
+        title = dialog->windowTitle();
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        for (const QAbstractButton* button : box->buttons())
+            buttons << Shown(button);
+        auto* properties = dialog->findChild<QPushButton*>(QStringLiteral("properties"));
+        ASSERT_NE(properties, nullptr) << "no way to the paper and orientation";
+        ASSERT_TRUE(properties->isVisibleTo(dialog)) << "no way to the paper and orientation";
+        properties->click();
+        box->button(QDialogButtonBox::Ok)->click();
+    });
+    script.Then<QDialog>([](QDialog* page) {
+        auto* landscape = page->findChild<QRadioButton*>(QStringLiteral("landscape"));
+        auto* paper = page->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+        ASSERT_NE(landscape, nullptr);
+        ASSERT_NE(paper, nullptr);
+        landscape->click();
+        const int a5 = paper->findData(QVariant::fromValue(QPageSize(QPageSize::A5)));
+        ASSERT_GE(a5, 0) << "no A5 among the paper sizes";
+        paper->setCurrentIndex(a5);
+        page->accept();
+    });
+    platform.RunPrinterSetup(nullptr);
+    EXPECT_EQ(title, QStringLiteral("Настройка принтера"));
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Печать"))) << buttons.join(u' ').toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("OK"))) << buttons.join(u' ').toStdString();
+
+    // No dialog this time: the script has none left to answer.
+    QsciPrinter* printer = platform.PrinterForJob(nullptr);
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A5);
 }
 
 // The build folder is laid out like an install: a program built into any of its
