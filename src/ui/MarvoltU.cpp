@@ -423,7 +423,6 @@ void TMarvoltMain::DoReplaceAll()
         return;
     }
     statusBar()->showMessage(ReplacedCount.arg(Grouped(replacement.count)));
-    ShowCaretPlace();
 }
 
 void TMarvoltMain::FindGoToLineClick() { DoGoToLine(); }
