@@ -43,6 +43,9 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent), document_(new TDo
 void TRichEdit::SetDocument(TDocument& document)
 {
     disconnect(shown_);
+    // The view's own document goes once the view shows another.
+    if (document_ != &document && document_->parent() == this)
+        delete document_;
     document_ = &document;
     shown_ = connect(document_, &TDocument::TextReplaced, this, &TRichEdit::ShowText);
     ShowText({});
