@@ -6,6 +6,25 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
+# An open menu is a window of its own, named after the program. menu_shown
+# BEFORE: another menu than BEFORE is open, its window in `menu`.
+menu_shown() {
+  app_running
+  menu=
+  local shown
+  for shown in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+    [[ $(xdotool getwindowname "$shown" 2>/dev/null) == marvolt ]] && menu=$shown
+  done
+  [[ -n $menu && $menu != "$1" ]]
+}
+
+# Alt+П, then a wait for the next menu, so that no key reaches a menu not yet shown.
+open_next_menu() {
+  local before=$menu
+  xdotool key alt+Cyrillic_pe
+  wait_until menu_shown "$before" || fail "Alt+П opened no other menu"
+}
+
 start_xvfb
 make_docs_folder
 start_marvolt "$docs"
@@ -13,7 +32,10 @@ find_window "Марвольт - Безымянный"
 main_window=$window
 
 focus "$main_window"
-xdotool key alt+Cyrillic_pe alt+Cyrillic_pe Return
+menu=
+open_next_menu
+open_next_menu
+xdotool key Return
 find_window "Найти"
 find_dialog=$window
 focus "$find_dialog"
@@ -21,7 +43,11 @@ xdotool key Escape
 wait_until window_gone "$find_dialog" || fail "the find dialog stays"
 
 focus "$main_window"
-xdotool key alt+Cyrillic_pe alt+Cyrillic_pe alt+Cyrillic_pe Down Return
+menu=
+open_next_menu
+open_next_menu
+open_next_menu
+xdotool key Down Return
 find_window 'О программе "Марвольт"'
 
 request_close "$main_window"

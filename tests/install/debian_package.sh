@@ -33,7 +33,13 @@ done
 # Its tags come on standard output; standard error only says why it stopped.
 report=$(lintian --fail-on error,warning --display-level '>=info' "$deb" 2>"$work/lintian.log") ||
   fail "lintian finds faults in $(basename "$deb"):"$'\n'"$report"$'\n'"$(<"$work/lintian.log")"
-faults=$(grep -E '^[EW]: |: hardening-no-(bindnow|fortify-functions)( |$)' <<<"$report") || true
+# A build made without the hardening (the sanitizer build, or MARVOLT_HARDENING=OFF)
+# is packaged as it is; the hardening is checked in the builds that take it.
+faulty='^[EW]: '
+if [[ $(sed -n 's/^MARVOLT_HARDENING:BOOL=//p' "$build/CMakeCache.txt") == ON ]]; then
+  faulty+='|: hardening-no-(bindnow|fortify-functions)( |$)'
+fi
+faults=$(grep -E "$faulty" <<<"$report") || true
 [[ -z $faults ]] || fail "lintian reports on $(basename "$deb"):"$'\n'"$faults"
 
 dpkg-deb -x "$deb" "$work/root"
