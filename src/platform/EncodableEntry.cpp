@@ -1,10 +1,10 @@
 #include "platform/EncodableEntry.h"
 
 #include "core/DocumentFormat.h"
+#include "platform/KeyEvents.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QWidget>
 
 TEncodableEntryFilter::TEncodableEntryFilter(QWidget* editor) : QObject(editor)
@@ -20,9 +20,7 @@ bool TEncodableEntryFilter::eventFilter(QObject* watched, QEvent* event)
         const QString text = Encodable(key->text());
         if (text == key->text())
             return false;
-        QKeyEvent encodable(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                            key->nativeModifiers(), text, key->isAutoRepeat(), static_cast<quint16>(key->count()),
-                            key->device());
+        QKeyEvent encodable = KeyWithText(*key, text);
         QCoreApplication::sendEvent(watched, &encodable);
         event->setAccepted(encodable.isAccepted());
         return true;

@@ -5,11 +5,11 @@
 #include "platform/EditorAccessible.h"
 #include "platform/EditorPrinting.h"
 #include "platform/EncodableEntry.h"
+#include "platform/KeyEvents.h"
 #include "platform/WordWrapSwitch.h"
 
 #include <QDir>
 #include <QDropEvent>
-#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -205,9 +205,7 @@ void TRichEdit::keyPressEvent(QKeyEvent* event)
         QsciScintilla::keyPressEvent(event);
         return;
     }
-    QKeyEvent withoutText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
-                          event->nativeVirtualKey(), event->nativeModifiers(), QString(), event->isAutoRepeat(),
-                          static_cast<quint16>(event->count()), event->device());
+    QKeyEvent withoutText = KeyWithText(*event, QString());
     QsciScintilla::keyPressEvent(&withoutText);
     event->setAccepted(withoutText.isAccepted());
 }

@@ -12,10 +12,10 @@ TScintillaDocument::TScintillaDocument(QsciScintillaBase& port, void* document) 
 }
 
 TScintillaDocument::TScintillaDocument(const TScintillaDocument& other)
-    : TScintillaDocument()
+    : port_(other.port_), document_(other.document_)
 {
-    if (other.document_)
-        *this = TScintillaDocument(*other.port_, other.document_);
+    if (document_)
+        port_->SendScintilla(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0UL, document_);
 }
 
 TScintillaDocument::TScintillaDocument(TScintillaDocument&& other) noexcept
