@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <functional>
@@ -20,6 +21,19 @@ enum class TMessageIcon { None, Error, Question, Warning, Information };
 // The button the user left a message box with; Esc and the close button give
 // Cancel where the box has it.
 enum class TMessageAnswer { Ok, Cancel, Yes, No };
+
+// A question whose answers are named on their own buttons, for the choices that Yes and No
+// would not make plain.
+struct TChoiceBox {
+    QString Text;
+    QString Caption;
+    TMessageIcon Icon = TMessageIcon::Question;
+    // The buttons' captions, in order.
+    QStringList Buttons;
+    // The button that Enter presses, and the one that Esc and the box's close button give.
+    int Default = 0;
+    int Escape = 0;
+};
 
 // The settings a file dialog is run with; FileName carries the proposal in
 // and the chosen full path out.
@@ -67,6 +81,8 @@ public:
 
     virtual TMessageAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption,
                                       TMessageButtons buttons, TMessageIcon icon) = 0;
+    // The index of the button the user left the box with.
+    virtual int AskChoice(QWidget* owner, const TChoiceBox& box) = 0;
     // True when the user confirmed a file; its full path is then in dialog.FileName.
     virtual bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) = 0;
     virtual bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) = 0;

@@ -215,6 +215,19 @@ TMessageAnswer TQtPlatform::MessageBox(QWidget* owner, const QString& text, cons
     return AnswerOf(box.standardButton(box.clickedButton()));
 }
 
+int TQtPlatform::AskChoice(QWidget* owner, const TChoiceBox& choice)
+{
+    QMessageBox box(IconOf(choice.Icon), choice.Caption, choice.Text, QMessageBox::NoButton, owner);
+    QList<QPushButton*> buttons;
+    for (const QString& caption : choice.Buttons)
+        buttons << box.addButton(caption, QMessageBox::ActionRole);
+    box.setDefaultButton(buttons.value(choice.Default));
+    box.setEscapeButton(buttons.value(choice.Escape));
+    box.exec();
+    const auto chosen = buttons.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return chosen < 0 ? choice.Escape : static_cast<int>(chosen);
+}
+
 bool TQtPlatform::RunOpenDialog(QWidget* owner, TFileDialog& dialog)
 {
     return RunFileDialog(owner, dialog, QFileDialog::AcceptOpen);

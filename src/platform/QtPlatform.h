@@ -13,6 +13,7 @@ class TQtPlatform : public TPlatform {
 public:
     TMessageAnswer MessageBox(QWidget* owner, const QString& text, const QString& caption, TMessageButtons buttons,
                               TMessageIcon icon) override;
+    int AskChoice(QWidget* owner, const TChoiceBox& box) override;
     bool RunOpenDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunFontDialog(QWidget* owner, TFontDialog& dialog) override;

@@ -200,6 +200,37 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("OK"), [](QMessageBox* box) { Press(box, Qt::Key_Escape); }, TMessageAnswer::Ok}),
     [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
+// A choice box shows its own captions in order, Enter takes the default, and Esc and the close
+// button give the escape button, wherever the two stand.
+TEST(QtChoiceBox, ReturnsTheButtonTheUserLeftItWith)
+{
+    const TChoiceBox choice{QStringLiteral("Файл изменён другой программой."), QStringLiteral("Марвольт"),
+                            TMessageIcon::Warning,
+                            {QStringLiteral("Перечитать"), QStringLiteral("Оставить"), QStringLiteral("Отмена")}, 1, 2};
+    const std::pair<std::function<void(QMessageBox*)>, int> answers[] = {
+        {[](QMessageBox* box) { box->buttons().value(2)->click(); }, 2},
+        {[](QMessageBox* box) { Press(box, Qt::Key_Return); }, 1},
+        {[](QMessageBox* box) { Press(box, Qt::Key_Escape); }, 2},
+        {[](QMessageBox* box) { box->close(); }, 2},
+    };
+    for (const auto& [answer, result] : answers) {
+        ModalScript script;
+        script.Then<QMessageBox>([&](QMessageBox* box) {
+            EXPECT_EQ(box->text(), choice.Text);
+            EXPECT_EQ(box->windowTitle(), choice.Caption);
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            QStringList shown;
+            for (const QAbstractButton* button : box->buttons())
+                shown << Shown(button);
+            EXPECT_EQ(shown, choice.Buttons);
+            EXPECT_EQ(Shown(box->defaultButton()), QStringLiteral("Оставить"));
+            answer(box);
+        });
+        TQtPlatform platform;
+        EXPECT_EQ(platform.AskChoice(nullptr, choice), result);
+    }
+}
+
 const QString Filter = QStringLiteral("Текстовые файлы (*.txt)|*.txt|Все файлы (*.*)|*.*");
 const QStringList NameFilters{QStringLiteral("Текстовые файлы (*.txt)"), QStringLiteral("Все файлы (*)")};
 

@@ -40,6 +40,10 @@ public:
 
     // Answers for the message boxes, in order; an error box takes Ok.
     std::deque<TMessageAnswer> boxAnswers;
+    // Answers for the choice boxes, in order: the caption of the button pressed.
+    std::deque<QString> choiceAnswers;
+    // The choice boxes asked, in order.
+    std::vector<TChoiceBox> choices;
     // Answers for the file dialogs, in order: a path confirms, nullopt cancels.
     std::deque<std::optional<QString>> dialogAnswers;
     // Answers for the font dialog, in order: a choice confirms, nullopt cancels.
@@ -99,6 +103,25 @@ public:
             return cancelled;
         }
         return answer;
+    }
+
+    int AskChoice(QWidget*, const TChoiceBox& box) override
+    {
+        choices.push_back(box);
+        events << QStringLiteral("choice ") + box.Text;
+        if (choiceAnswers.empty()) {
+            ADD_FAILURE() << "a choice box the test did not expect: " << box.Text.toStdString();
+            return box.Escape;
+        }
+        const QString answer = choiceAnswers.front();
+        choiceAnswers.pop_front();
+        const auto chosen = box.Buttons.indexOf(answer);
+        if (chosen < 0) {
+            ADD_FAILURE() << "the scripted answer " << answer.toStdString()
+                          << " is not a button of the choice box: " << box.Text.toStdString();
+            return box.Escape;
+        }
+        return static_cast<int>(chosen);
     }
 
     bool RunOpenDialog(QWidget*, TFileDialog& dialog) override { return RunDialog(dialog); }
