@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -27,6 +28,18 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word)
 constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char value)
 {
     return ZeroBytes(word ^ (EveryByte * value));
+}
+
+// The length of the ASCII run at `begin`: survey files are mostly digits, so it is scanned
+// eight bytes at a time.
+inline std::size_t AsciiRun(const char* begin, const char* end)
+{
+    const char* p = begin;
+    while (end - p >= 8 && (Load(p) & HighBits) == 0)
+        p += 8;
+    while (p != end && static_cast<unsigned char>(*p) < 0x80)
+        ++p;
+    return static_cast<std::size_t>(p - begin);
 }
 
 }  // namespace byte_words

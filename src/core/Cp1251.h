@@ -1,15 +1,13 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include "core/CodePage.h"
 
-// Windows-1251, the code page of the documents. Bytes 0x00-0x7F are ASCII.
-// The lookups live in this header so that the converters of whole documents inline them.
+// Windows-1251, the code page of new documents and of most documents from Windows.
 
 namespace cp1251_detail {
 
 // The code page is fixed, so a hand-written table is exact and beats iconv, which also rejects 0x98.
-inline constexpr std::array<char32_t, 128> kHighBytes = {
+inline constexpr THighBytes kHighBytes = {
     // 0x80
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
@@ -36,79 +34,20 @@ inline constexpr std::array<char32_t, 128> kHighBytes = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// Every character of the code page lies below this, so the way back needs only its pages.
-inline constexpr char32_t kCodePointLimit = 0x2180;
-inline constexpr std::size_t kPageSize = 128;
-inline constexpr std::size_t kPageCount = kCodePointLimit / kPageSize;
-
-constexpr bool IsInjectiveAndInRange()
-{
-    for (std::size_t i = 0; i < kHighBytes.size(); ++i) {
-        if (kHighBytes[i] < 0x80 || kHighBytes[i] >= kCodePointLimit)
-            return false;
-        for (std::size_t j = 0; j < i; ++j) {
-            if (kHighBytes[j] == kHighBytes[i])
-                return false;
-        }
-    }
-    return true;
-}
-static_assert(IsInjectiveAndInRange(), "every high byte needs its own non-ASCII character for the way back");
-
-constexpr std::size_t CountUsedPages()
-{
-    std::array<bool, kPageCount> used{};
-    std::size_t count = 0;
-    for (char32_t codePoint : kHighBytes) {
-        if (!used[codePoint / kPageSize]) {
-            used[codePoint / kPageSize] = true;
-            ++count;
-        }
-    }
-    return count;
-}
-
-// The way back, derived from the table so the two cannot disagree: pages of 128 code points,
-// each holding the byte of its characters or 0 (no non-ASCII character encodes as 0).
-// Page 0 of `pages` is empty and serves every code-point page without characters.
-struct ReverseTable {
-    std::array<unsigned char, kPageCount> pageOf{};
-    std::array<std::array<unsigned char, kPageSize>, CountUsedPages() + 1> pages{};
-};
-
-constexpr ReverseTable BuildReverseTable()
-{
-    ReverseTable table;
-    std::size_t nextPage = 1;
-    for (std::size_t i = 0; i < kHighBytes.size(); ++i) {
-        const std::size_t page = kHighBytes[i] / kPageSize;
-        if (table.pageOf[page] == 0)
-            table.pageOf[page] = static_cast<unsigned char>(nextPage++);
-        table.pages[table.pageOf[page]][kHighBytes[i] % kPageSize] = static_cast<unsigned char>(0x80 + i);
-    }
-    return table;
-}
-
-inline constexpr ReverseTable kReverse = BuildReverseTable();
-
 } // namespace cp1251_detail
+
+using TCp1251 = TCodePage<cp1251_detail::kHighBytes>;
 
 // The character of a byte; 0x98, which has no character in the code page, gives U+0098
 // so that every byte value survives a load and a save.
 constexpr char32_t Cp1251ToUnicode(unsigned char byte)
 {
-    return byte < 0x80 ? byte : cp1251_detail::kHighBytes[byte - 0x80];
+    return TCp1251::ToUnicode(byte);
 }
 
 // The byte 0..255 that holds codePoint, or -1 when the code page has no such character;
 // U+0098 gives 0x98.
 constexpr int UnicodeToCp1251(char32_t codePoint)
 {
-    using namespace cp1251_detail;
-    if (codePoint < 0x80)
-        return static_cast<int>(codePoint);
-    if (codePoint >= kCodePointLimit)
-        return -1;
-    const unsigned char byte = kReverse.pages[kReverse.pageOf[codePoint / kPageSize]][codePoint % kPageSize];
-    return byte == 0 ? -1 : byte;
+    return TCp1251::FromUnicode(codePoint);
 }

@@ -1,0 +1,154 @@
+#include "core/TextEncoding.h"
+
+#include "core/ByteWords.h"
+#include "core/CodePages.h"
+#include "core/RussianCodePages.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// Enough for the letter statistics of many pages of text; the rest of a large file adds
+// nothing but time.
+constexpr std::size_t SampleHighBytes = 65536;
+
+bool BeginsWith(std::string_view bytes, std::string_view prefix)
+{
+    return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+void TEncodingDetector::Feed(std::string_view bytes)
+{
+    FeedStart(bytes);
+    utf8_.Read(bytes, utf8Size_);
+    CountBytes(bytes);
+    Sample(bytes);
+    size_ += bytes.size();
+}
+
+// Keeps the first bytes, and once a UTF-16 byte-order mark is seen counts the text after it.
+void TEncodingDetector::FeedStart(std::string_view bytes)
+{
+    const std::size_t kept = std::min(start_.size() - std::min(size_, start_.size()), bytes.size());
+    std::copy_n(bytes.begin(), kept, start_.begin() + std::min(size_, start_.size()));
+    if (utf16_) {
+        utf16_->Read(bytes, utf16Size_);
+        return;
+    }
+    constexpr std::size_t MarkSize = 2;
+    if (size_ >= MarkSize || size_ + bytes.size() < MarkSize)
+        return;
+    const std::string_view start(start_.data(), MarkSize);
+    for (const TEncoding encoding : {TEncoding::Utf16LE, TEncoding::Utf16BE}) {
+        if (start == ByteOrderMark(encoding)) {
+            utf16_.emplace(encoding == TEncoding::Utf16BE);
+            utf16_->Read(bytes.substr(MarkSize - size_), utf16Size_);
+        }
+    }
+}
+
+// How often each high byte occurs. Words of ASCII are skipped whole; in the others every byte
+// is counted, without a branch on the byte, in four tables taken in turn so that a byte and
+// the next seldom wait on the same count. The tables are small for the cache, so they are
+// added to the totals at least every gibibyte, before a count could overflow.
+void TEncodingDetector::CountBytes(std::string_view bytes)
+{
+    constexpr std::size_t Block = std::size_t{1} << 30;
+    for (std::size_t at = 0; at < bytes.size(); at += Block) {
+        const char* p = bytes.data() + at;
+        const char* const end = p + std::min(Block, bytes.size() - at);
+        std::array<std::array<std::uint32_t, 256>, 4> counts{};
+        while (end - p >= 8) {
+            if ((byte_words::Load(p) & byte_words::HighBits) != 0) {
+                for (std::size_t i = 0; i < 8; ++i)
+                    ++counts[i % counts.size()][static_cast<unsigned char>(p[i])];
+            }
+            p += 8;
+        }
+        for (; p != end; ++p)
+            ++counts[0][static_cast<unsigned char>(*p)];
+        for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
+            for (const auto& table : counts)
+                highBytes_[byte - 0x80] += table[byte];
+        }
+    }
+}
+
+// The first high bytes, for the letter statistics.
+void TEncodingDetector::Sample(std::string_view bytes)
+{
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    while (p != end && sampledHighBytes_ < SampleHighBytes) {
+        const std::size_t run = byte_words::AsciiRun(p, end);
+        if (run != 0) {
+            p += run;
+            lastWasHigh_ = false;
+            continue;
+        }
+        if (sample_.empty())
+            sample_.reserve(2 * SampleHighBytes);
+        if (!lastWasHigh_ && !sample_.empty())
+            sample_ += ' ';
+        sample_ += *p++;
+        ++sampledHighBytes_;
+        lastWasHigh_ = true;
+    }
+}
+
+std::optional<TEncoding> TEncodingDetector::MarkedEncoding() const
+{
+    const std::string_view start(start_.data(), std::min(size_, start_.size()));
+    for (const TEncoding encoding : {TEncoding::Utf8, TEncoding::Utf16LE, TEncoding::Utf16BE}) {
+        if (BeginsWith(start, ByteOrderMark(encoding)))
+            return encoding;
+    }
+    return std::nullopt;
+}
+
+TFileEncoding TEncodingDetector::Result() const
+{
+    const bool utf8 = utf8_.Valid() && !utf8_.Holding();
+    const std::optional<TEncoding> marked = MarkedEncoding();
+    if (marked == TEncoding::Utf8 && utf8)
+        return {TEncoding::Utf8, true};
+    if (utf16_ && utf16_->Valid() && !utf16_->Holding())
+        return {*marked, true};
+    const bool ascii = std::all_of(highBytes_.begin(), highBytes_.end(), [](std::size_t count) { return count == 0; });
+    if (utf8 && !ascii)
+        return {TEncoding::Utf8, false};
+    return {LikeliestCodePage(sample_), false};
+}
+
+TFileEncoding TEncodingDetector::As(TEncoding encoding) const
+{
+    return {encoding, MarkedEncoding() == encoding};
+}
+
+std::size_t TEncodingDetector::TextSize(const TFileEncoding& encoding) const
+{
+    // The decoder skips a mark only where the file has it.
+    const bool markSkipped = encoding.byteOrderMark && MarkedEncoding() == encoding.encoding;
+    constexpr std::size_t Replacement = 3;
+    switch (encoding.encoding) {
+    case TEncoding::Utf8:
+        return utf8Size_.Size() + (utf8_.Holding() ? Replacement : 0) - (markSkipped ? ByteOrderMark(TEncoding::Utf8).size() : 0);
+    case TEncoding::Utf16LE:
+    case TEncoding::Utf16BE:
+        if (markSkipped)
+            return utf16Size_.Size() + (utf16_->Holding() ? Replacement : 0);
+        // A code unit is three bytes of UTF-8 at most, a surrogate pair four, an odd last byte three.
+        return (size_ + 1) / 2 * Replacement;
+    default:
+        return WithCodePage(encoding.encoding, [this](auto codePage) {
+            std::size_t size = size_;
+            for (std::size_t i = 0; i < highBytes_.size(); ++i)
+                size += highBytes_[i] * (decltype(codePage)::Utf8(static_cast<unsigned char>(0x80 + i)).length - 1u);
+            return size;
+        });
+    }
+}
