@@ -1,14 +1,15 @@
-// Random bytes as a Windows-1251 document file and as editor text:
-// - a file loads and saves back to its own bytes, every line break written CR LF;
-// - any text saves without harm, ReplaceUnencodable gives valid UTF-8 that the code page holds
-//   whole, and saving it gives the same bytes as saving the text it came from;
-// - the piecewise conversions give what the whole ones give and stay inside buffers of the
-//   sizes they promise to need, which are allocated at exactly that size for AddressSanitizer.
+// Random bytes as a document file in every encoding and as editor text:
+// - a file decodes to valid UTF-8 that its encoding holds whole, and encodes back to its own
+//   bytes, line breaks as they are, whenever every byte was text (always in a code page);
+// - any text encodes without harm, ReplaceUnencodable gives valid UTF-8 that the encoding holds
+//   whole (FindUnencodable agrees), and encoding it gives the same bytes as encoding the text it
+//   came from, which decode back to it;
+// - the piecewise encoding gives what the whole one gives and stays inside a buffer of the
+//   size it promises to need, which is allocated at exactly that size for AddressSanitizer.
 
 #include "Require.h"
 
-#include "core/DocumentFormat.h"
-#include "support/LineBreaks.h"
+#include "core/TextEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -62,40 +63,51 @@ std::size_t QuestionMarks(std::string_view text)
     return count;
 }
 
-std::string DecodedInto(std::string_view bytes)
+bool IsCodePage(TEncoding encoding)
 {
-    const auto buffer = std::make_unique<char[]>(MaxDecodedBytesPerByte * bytes.size());
-    return std::string(buffer.get(), DecodeDocumentInto(bytes, buffer.get()));
+    return encoding == TEncoding::Windows1251 || encoding == TEncoding::Koi8R || encoding == TEncoding::Cp866;
 }
 
-std::string EncodedInto(std::string_view text)
+std::string EncodedInto(std::string_view text, TEncoding encoding)
 {
-    const auto buffer = std::make_unique<char[]>(text.size());
-    return std::string(buffer.get(), EncodeDocumentInto(text, buffer.get()));
+    const std::size_t room = MaxEncodedBytesPerByte * text.size();
+    const auto buffer = std::make_unique<char[]>(room);
+    return std::string(buffer.get(), EncodeInto(text, encoding, buffer.get()));
 }
 
-void CheckFileBytes(const std::string& bytes)
+void CheckFileBytes(const std::string& bytes, TEncoding encoding)
 {
-    const std::string text = DecodeDocument(bytes);
-    Require(DecodedSize(bytes) == text.size(), "DecodedSize(" + Shown(bytes) + ") is not the loaded length");
-    Require(DecodedInto(bytes) == text, "DecodeDocumentInto(" + Shown(bytes) + ") = " + Shown(DecodedInto(bytes)));
-    Require(EncodedInto(text) == EncodeDocument(text), "EncodeDocumentInto of the loaded " + Shown(bytes));
-    Require(IsValidUtf8(text), "the loaded text of " + Shown(bytes) + " is not valid UTF-8");
-    Require(ReplaceUnencodable(text) == text, "the loaded text of " + Shown(bytes) + " holds characters the code page lacks");
-    Require(EncodeDocument(text) == WithCrLfBreaks(bytes), Shown(bytes) + " saves back as " + Shown(EncodeDocument(text)));
+    const std::string name(EncodingName(encoding));
+    const TFileEncoding file{encoding, false};
+    const std::string text = DecodeText(bytes, file);
+    const std::string context = Shown(bytes) + " read as " + name;
+    Require(IsValidUtf8(text), context + " is not valid UTF-8");
+    Require(!FindUnencodable(text, encoding), context + " holds characters the encoding lacks");
+    Require(ReplaceUnencodable(text, encoding) == text, context + " changes on entry");
+    TTextDecoder decoder(file);
+    const auto buffer = std::make_unique<char[]>(TTextDecoder::Room(bytes.size()));
+    decoder.Decode(bytes, buffer.get());
+    decoder.Finish(buffer.get());
+    if (decoder.Valid())
+        Require(EncodeText(text, file) == bytes, context + " saves back as " + Shown(EncodeText(text, file)));
+    Require(decoder.Valid() || !IsCodePage(encoding), context + " has bytes that are no text in a code page");
 }
 
-void CheckEditorText(const std::string& text)
+void CheckEditorText(const std::string& text, TEncoding encoding)
 {
-    const std::string encodable = ReplaceUnencodable(text);
-    const std::string context = "ReplaceUnencodable(" + Shown(text) + ") = " + Shown(encodable);
+    const std::string encodable = ReplaceUnencodable(text, encoding);
+    const std::string context =
+        "ReplaceUnencodable(" + Shown(text) + ", " + std::string(EncodingName(encoding)) + ") = " + Shown(encodable);
     Require(IsValidUtf8(encodable), context + " is not valid UTF-8");
-    Require(ReplaceUnencodable(encodable) == encodable, context + " changes again");
-    const std::string bytes = EncodeDocument(encodable);
-    Require(QuestionMarks(bytes) == QuestionMarks(encodable), context + " saves with question marks added");
-    Require(EncodeDocument(text) == bytes, context + " saves other bytes than the text it came from");
-    Require(EncodedInto(text) == bytes, "EncodeDocumentInto(" + Shown(text) + ") = " + Shown(EncodedInto(text)));
-    Require(DecodeDocument(bytes) == WithCrLfBreaks(encodable), context + " does not load back");
+    Require(ReplaceUnencodable(encodable, encoding) == encodable, context + " changes again");
+    Require(!FindUnencodable(encodable, encoding), context + " still holds what the encoding lacks");
+    Require(FindUnencodable(text, encoding).has_value() == (encodable != text), context + " disagrees with FindUnencodable");
+    const std::string bytes = EncodeText(encodable, {encoding, false});
+    if (encoding != TEncoding::Utf16LE && encoding != TEncoding::Utf16BE)
+        Require(QuestionMarks(bytes) == QuestionMarks(encodable), context + " saves with question marks added");
+    Require(EncodeText(text, {encoding, false}) == bytes, context + " saves other bytes than the text it came from");
+    Require(EncodedInto(text, encoding) == bytes, "EncodeInto(" + Shown(text) + ") = " + Shown(EncodedInto(text, encoding)));
+    Require(DecodeText(bytes, {encoding, false}) == encodable, context + " does not load back");
 }
 
 }  // namespace
@@ -103,7 +115,9 @@ void CheckEditorText(const std::string& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    CheckFileBytes(input);
-    CheckEditorText(input);
+    for (const TEncoding encoding : Encodings) {
+        CheckFileBytes(input, encoding);
+        CheckEditorText(input, encoding);
+    }
     return 0;
 }
