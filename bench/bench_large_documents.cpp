@@ -14,7 +14,7 @@
 // /proc/self/status, so the program runs on Linux.
 
 #include "Measuring.h"
-#include "core/DocumentFormat.h"
+#include "core/TextEncoding.h"
 #include "core/Utf8.h"
 #include "platform/Application.h"
 #include "platform/Document.h"
@@ -129,32 +129,34 @@ int MeasureBaseline(const std::string& kind, const QString& path, const QString&
     } else if (kind == "decode") {
         const std::string bytes = ReadWholeFile(path);
         std::string text;
-        Report("seconds", Time([&] { text = DecodeDocument(bytes); }));
+        Report("seconds", Time([&] { text = DecodeText(bytes); }));
     } else if (kind == "read_decode") {
         std::string bytes, text;
         Report("seconds", Time([&] {
                    bytes = ReadWholeFile(path);
-                   text = DecodeDocument(bytes);
+                   text = DecodeText(bytes);
                }));
     } else if (kind == "open_limit") {
         // The limit of an open: the read and the decode into memory that is already touched,
         // so that neither pays for its first touch.
         QFile file(path);
         std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
-        std::string text(bytes.size() * MaxDecodedBytesPerByte, '\0');
+        std::string text(TTextDecoder::Room(bytes.size()), '\0');
         if (!file.open(QIODevice::ReadOnly))
             return 1;
         Report("seconds", Time([&] {
                    if (file.read(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
                        std::exit(1);
-                   text.resize(DecodeDocumentInto(bytes, text.data()));
+                   TTextDecoder decoder(TFileEncoding{});
+                   const std::size_t length = decoder.Decode(bytes, text.data());
+                   text.resize(length + decoder.Finish(text.data() + length));
                }));
     } else if (kind == "encode_write") {
         // Durably, as a save must be: the file reaches the disk before the time stops.
-        const std::string text = DecodeDocument(ReadWholeFile(path));
+        const std::string text = DecodeText(ReadWholeFile(path));
         const QString target = QDir(work).filePath(QStringLiteral("encoded.txt"));
         QFile::remove(target);
-        Report("seconds", Time([&] { WriteDurably(target, EncodeDocument(text)); }));
+        Report("seconds", Time([&] { WriteDurably(target, EncodeText(text)); }));
         QFile::remove(target);
     } else {
         return 2;
@@ -168,7 +170,7 @@ int MeasurePlainTextEdit(const QString& path)
     PaintWatch watch(editor.viewport());
     ShowAndSettle(&editor, watch);
     // Given the text: its own copy is not counted against the editor.
-    QString text = QString::fromStdString(DecodeDocument(ReadWholeFile(path)));
+    QString text = QString::fromStdString(DecodeText(ReadWholeFile(path)));
     const double empty = ResidentBytes();
     ResetPeak();
     Report("open_seconds", watch.Time([&] {
@@ -430,11 +432,11 @@ void GenerateCoordinateFile(const QString& path, std::size_t size)
             text += "\t2" + digits(6) + ',' + digits(3);
             text += '\t' + std::to_string(random() % 300) + ',' + digits(2) + "\r\n";
         }
-        std::string bytes = EncodeDocument(text);
+        std::string bytes = EncodeText(text);
         const std::size_t nearEnd = size * 49 / 50;
         if (!nearEndWritten && file.Written() + bytes.size() >= nearEnd) {
             const std::size_t lineStart = bytes.rfind('\n', nearEnd - file.Written()) + 1;
-            bytes.insert(lineStart, EncodeDocument(kNearEndLine));
+            bytes.insert(lineStart, EncodeText(kNearEndLine));
             nearEndWritten = true;
         }
         file.Write(std::move(bytes));
@@ -467,7 +469,7 @@ void GenerateOneLineFile(const QString& path, std::size_t size)
     }
     text.back() = ']';
     text += '}';
-    std::string bytes = EncodeDocument(text);
+    std::string bytes = EncodeText(text);
     bytes.resize(std::min(bytes.size(), size));
     WriteFile(path, bytes);
 }
@@ -492,7 +494,7 @@ void GenerateFieldNotes(const QString& path, std::size_t size)
                                                  : std::string(words[random() % words.size()]));
             text += line + "\r\n";
         }
-        file.Write(EncodeDocument(text));
+        file.Write(EncodeText(text));
     }
 }
 

@@ -7,7 +7,7 @@
 // Prints "name value" lines, as the benchmark's own measurements do.
 
 #include "Measuring.h"
-#include "core/DocumentFormat.h"
+#include "core/TextEncoding.h"
 #include "core/Utf8.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -31,7 +31,7 @@ std::string ReadText(const QString& path)
         std::exit(1);
     }
     const QByteArray bytes = file.readAll();
-    return DecodeDocument(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    return DecodeText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
 // The settings of our editor that decide its speed.

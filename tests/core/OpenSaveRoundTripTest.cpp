@@ -84,6 +84,16 @@ TEST(OpenSaveRoundTrip, RandomBytes)
             bytes += static_cast<char>(kind == 0 ? byte : kind == 1 ? byte | 0x80 : (random() % 8 == 0 ? byte : byte & 0x7F));
         }
         ExpectRoundTrip(bytes, random);
+        // Read in any other encoding, the pieces still give the whole text, in the room the
+        // detector gives.
+        TEncodingDetector detector;
+        detector.Feed(bytes);
+        for (const TEncoding encoding : Encodings) {
+            const TFileEncoding as = detector.As(encoding);
+            const std::string text = DecodeInRandomPieces(bytes, as, random);
+            EXPECT_EQ(text, DecodeText(bytes, as)) << EncodingName(encoding);
+            EXPECT_GE(detector.TextSize(as), text.size()) << EncodingName(encoding);
+        }
     }
 }
 

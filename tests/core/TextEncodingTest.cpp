@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -409,6 +410,28 @@ TEST(TextEncoding, PiecesAtEveryOffsetOfAsciiText)
             SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(offset));
             EXPECT_EQ(EncodeText(before + c.text + after, {c.encoding, false}), before + c.bytes + after);
             EXPECT_EQ(ReplaceUnencodable(before + c.text + after, c.encoding), before + c.entered + after);
+        }
+    }
+}
+
+// Editor texts, now and then with what they should not hold (a stray UTF-8 byte, a cut
+// character), encode in place into the stated room as the whole conversion does.
+TEST(TextEncoding, RandomEditorTextsEncodeInPlaceAsWhole)
+{
+    static const std::string pieces[] = {"Пункт", "ёж", "Latin", "6012345,678", "\t", "\r\n", "\n", "\u0098", "…€™",
+                                         "№",     "°",  "日本",  "😀",          "\xD0", "\x80", "\xE2\x82", "\xF0\x9F"};
+    std::mt19937 random(8);
+    for (int text = 0; text < 50; ++text) {
+        std::string utf8;
+        for (std::size_t count = random() % 400; count > 0; --count)
+            utf8 += pieces[random() % std::size(pieces)];
+        for (const TEncoding encoding : Encodings) {
+            SCOPED_TRACE(std::to_string(text) + " in " + std::string(EncodingName(encoding)));
+            const std::size_t room = MaxEncodedBytesPerByte * utf8.size();
+            std::string buffer(room + 8, '#');
+            buffer.resize(EncodeInto(utf8, encoding, buffer.data()));
+            EXPECT_LE(buffer.size(), room);
+            EXPECT_EQ(buffer, EncodeText(utf8, {encoding, false}));
         }
     }
 }

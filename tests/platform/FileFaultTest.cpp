@@ -3,7 +3,6 @@
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
-#include "support/LineBreaks.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryFolderTest.h"
 #include "support/Typing.h"
@@ -23,11 +22,14 @@
 
 namespace {
 
-int LineCount(std::string_view crLfText)
+// CR LF, a lone CR and a lone LF are each one line break.
+int LineCount(std::string_view text)
 {
     int lines = 1;
-    for (std::size_t at = crLfText.find("\r\n"); at != std::string_view::npos; at = crLfText.find("\r\n", at + 2))
-        ++lines;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n' || (text[at] == '\r' && (at + 1 == text.size() || text[at + 1] != '\n')))
+            ++lines;
+    }
     return lines;
 }
 
@@ -50,7 +52,7 @@ protected:
     TRichEdit editor;
 };
 
-// Odd contents load as a clean document and save back as the same bytes, line breaks as CR LF.
+// Odd contents load as a clean document and save back as the same bytes.
 struct Content {
     const char* name;
     std::string (*bytes)();
@@ -97,12 +99,11 @@ TEST_P(LoadedContentTest, LoadsCleanAndSavesBackItsBytes)
     TypeText(&editor, Typed);
 
     editor.Document().Open(path);
-    const std::string expected = WithCrLfBreaks(bytes);
     EXPECT_FALSE(editor.Document().Modified());
     EXPECT_FALSE(editor.isUndoAvailable());
-    EXPECT_EQ(editor.lines(), LineCount(expected));
+    EXPECT_EQ(editor.lines(), LineCount(bytes));
     if (GetParam().ascii)
-        EXPECT_TRUE(SameBytes(editor.Document().Text(), expected));
+        EXPECT_TRUE(SameBytes(editor.Document().Text(), bytes));
 
     // Shown at its end, as the user scrolls there.
     editor.show();
@@ -112,7 +113,7 @@ TEST_P(LoadedContentTest, LoadsCleanAndSavesBackItsBytes)
 
     const QString saved = Path(QStringLiteral("saved.txt"));
     editor.Document().SaveAs(saved);
-    EXPECT_TRUE(SameBytes(ReadBytes(saved), expected));
+    EXPECT_TRUE(SameBytes(ReadBytes(saved), bytes));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadedContentTest,

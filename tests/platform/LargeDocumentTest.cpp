@@ -1,5 +1,5 @@
-#include "core/DocumentFormat.h"
 #include "core/Exceptions.h"
+#include "core/TextEncoding.h"
 #include "platform/DocumentFile.h"
 #include "platform/Document.h"
 #include "platform/RichEdit.h"
@@ -32,6 +32,14 @@ namespace {
 
 using namespace std::string_literals;
 
+// The text of a whole file in the encoding detected from its bytes.
+std::string WholeText(std::string_view bytes)
+{
+    TEncodingDetector detector;
+    detector.Feed(bytes);
+    return DecodeText(bytes, detector.Result());
+}
+
 // File bytes of survey texts: Cyrillic and Latin letters, digits, tabs, every kind of line
 // break, the byte 0x98 that has no character, and now and then any byte at all.
 std::string RandomDocumentBytes(std::mt19937& random, std::size_t size)
@@ -47,18 +55,6 @@ std::string RandomDocumentBytes(std::mt19937& random, std::size_t size)
             bytes += pieces[random() % std::size(pieces)];
     }
     return bytes;
-}
-
-// Editor texts for saving: what the editor can hold, and now and then what it should not
-// (a character outside the code page, a stray UTF-8 byte), which saves as '?'.
-std::string RandomEditorText(std::mt19937& random, std::size_t size)
-{
-    static const std::string pieces[] = {"Пункт", "ёж", "Latin", "6012345,678", "\t", "\r\n", "\u0098",
-                                         "…€™",   "№",  "日本",  "\xD0",        "\x80", "\xE2\x82"};
-    std::string text;
-    while (text.size() < size)
-        text += pieces[random() % std::size(pieces)];
-    return text;
 }
 
 class TDocumentFileReaderTest : public TemporaryFolderTest {
@@ -102,7 +98,7 @@ TEST_F(TDocumentFileReaderTest, PiecesCutAnywhereDecodeAsTheWholeFile)
         {"empty", ""},
     };
     for (const auto& c : cases) {
-        const std::string whole = DecodeDocument(c.bytes);
+        const std::string whole = WholeText(c.bytes);
         for (std::size_t pieceSize = 1; pieceSize <= c.bytes.size() + 1; ++pieceSize) {
             SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(pieceSize));
             const Read read = ReadInPieces(c.bytes, pieceSize);
@@ -117,7 +113,7 @@ TEST_F(TDocumentFileReaderTest, RandomDocumentsDecodeAsTheWholeFile)
     std::mt19937 random(6);
     for (int document = 0; document < 20; ++document) {
         const std::string bytes = RandomDocumentBytes(random, 1 + random() % 5000);
-        const std::string whole = DecodeDocument(bytes);
+        const std::string whole = WholeText(bytes);
         for (const std::size_t pieceSize : {1, 2, 3, 7, 64, 1000}) {
             SCOPED_TRACE("document " + std::to_string(document) + ", pieces of " + std::to_string(pieceSize));
             const Read read = ReadInPieces(bytes, pieceSize);
@@ -164,7 +160,7 @@ TEST_F(TDocumentFileReaderTest, APipeHasNoSizeAndIsDecodedToItsEnd)
         EXPECT_FALSE(reader.Stopped());
     }
     EXPECT_EQ(size, std::nullopt);
-    EXPECT_EQ(text, DecodeDocument(sent));
+    EXPECT_EQ(text, WholeText(sent));
 }
 
 // Neither blocks: a pipe nothing writes to, and a terminal, are refused at once.
@@ -202,80 +198,32 @@ TEST_F(TDocumentFileReaderTest, APipeWaitedForStopsWhenTheProgressSaysSo)
     EXPECT_EQ(waits, 3);
 }
 
-TEST(DocumentFormatInPieces, SizesAndBuffersMatchTheWholeConversions)
-{
-    std::mt19937 random(8);
-    for (int document = 0; document < 50; ++document) {
-        SCOPED_TRACE(document);
-        const std::string bytes = RandomDocumentBytes(random, random() % 3000);
-        std::string text(MaxDecodedBytesPerByte * bytes.size(), '\0');
-        text.resize(DecodeDocumentInto(bytes, text.data()));
-        EXPECT_EQ(text, DecodeDocument(bytes));
-        EXPECT_EQ(DecodedSize(bytes), text.size());
-
-        const std::string utf8 = RandomEditorText(random, random() % 3000);
-        std::string encoded(utf8.size(), '\0');
-        encoded.resize(EncodeDocumentInto(utf8, encoded.data()));
-        EXPECT_EQ(encoded, EncodeDocument(utf8));
-    }
-}
-
-TEST(DocumentFormatInPieces, TheWorstCasesFillTheStatedRoomExactly)
-{
-    // A guard after the stated room shows any byte written beyond it.
-    constexpr char Guard = '#';
-    const struct {
-        const char* name;
-        std::string input;
-        bool decode;
-        std::size_t room;
-    } cases[] = {
-        {"characters of three bytes", std::string(1000, '\x85'), true, 3000},
-        {"lone line breaks", std::string(1000, '\n'), true, 3000},
-        {"ASCII", std::string(1000, 'a'), false, 1000},
-        {"stray continuation bytes", std::string(1000, '\x80'), false, 1000},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string buffer(c.room + 16, Guard);
-        const std::size_t length = c.decode ? DecodeDocumentInto(c.input, buffer.data())
-                                            : EncodeDocumentInto(c.input, buffer.data());
-        EXPECT_EQ(buffer.substr(0, length), c.decode ? DecodeDocument(c.input) : EncodeDocument(c.input));
-        EXPECT_LE(length, c.room);
-        EXPECT_EQ(buffer.substr(c.room), std::string(16, Guard));
-    }
-}
-
 class LargeDocumentTest : public TemporaryFolderTest {
 protected:
     TRichEdit editor;
 };
 
-TEST_F(LargeDocumentTest, LineBreaksAtTheEditorsPieceBoundaryLoadOnce)
+TEST_F(LargeDocumentTest, LineBreaksAtTheEditorsPieceBoundaryLoadAsTheyAre)
 {
     constexpr std::size_t Piece = TDocumentFileReader::DefaultPieceSize;
     // Short lines ending in a letter keep the editor's layout cheap; the tail starts on the
     // last byte of the first piece.
-    std::string head, headText;
-    while (head.size() + 16 < Piece) {
+    std::string head;
+    while (head.size() + 16 < Piece)
         head += "0123456789abcde\n";
-        headText += "0123456789abcde\r\n";
-    }
-    const std::string rest(Piece - 1 - head.size(), 'x');
-    head += rest;
-    headText += rest;
+    head += std::string(Piece - 1 - head.size(), 'x');
     const struct {
         std::string tail;
         std::string text;
     } cases[] = {
-        {"\r", "\r\n"},
+        {"\r", "\r"},
         {"\r\n", "\r\n"},
         {"\r\nz", "\r\nz"},
-        {"\r\r\nz", "\r\n\r\nz"},
-        {"\rz", "\r\nz"},
-        {"\n\rz", "\r\n\r\nz"},
-        {"\n\r\nz", "\r\n\r\nz"},
-        {"\r\rz", "\r\n\r\nz"},
+        {"\r\r\nz", "\r\r\nz"},
+        {"\rz", "\rz"},
+        {"\n\rz", "\n\rz"},
+        {"\n\r\nz", "\n\r\nz"},
+        {"\r\rz", "\r\rz"},
         {"\xC6\r\n", "Ж\r\n"},
     };
     for (const auto& c : cases) {
@@ -283,12 +231,12 @@ TEST_F(LargeDocumentTest, LineBreaksAtTheEditorsPieceBoundaryLoadOnce)
         WriteBytes(Path(QStringLiteral("large.txt")), head + c.tail);
         editor.Document().Open(Path(QStringLiteral("large.txt")));
         const std::string_view text = editor.Document().Text();
-        ASSERT_EQ(text.substr(0, headText.size()), headText);
-        EXPECT_EQ(text.substr(headText.size()), c.text);
+        ASSERT_EQ(text.substr(0, head.size()), head);
+        EXPECT_EQ(text.substr(head.size()), c.text);
     }
 }
 
-TEST_F(LargeDocumentTest, RandomDocumentsOfManyPiecesLoadAndSaveAsTheWholeConversions)
+TEST_F(LargeDocumentTest, RandomDocumentsOfManyPiecesLoadAsTheWholeConversionAndSaveAsTheirBytes)
 {
     std::mt19937 random(9);
     for (int document = 0; document < 3; ++document) {
@@ -296,11 +244,10 @@ TEST_F(LargeDocumentTest, RandomDocumentsOfManyPiecesLoadAndSaveAsTheWholeConver
         const std::string bytes = RandomDocumentBytes(random, 3 * TDocumentFileReader::DefaultPieceSize + random() % 1000);
         WriteBytes(Path(QStringLiteral("random.txt")), bytes);
         editor.Document().Open(Path(QStringLiteral("random.txt")));
-        const std::string text = DecodeDocument(bytes);
-        ASSERT_EQ(editor.Document().Text(), text);
+        ASSERT_EQ(editor.Document().Text(), WholeText(bytes));
 
         editor.Document().SaveAs(Path(QStringLiteral("saved.txt")));
-        EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.txt"))), EncodeDocument(text));
+        EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.txt"))), bytes);
     }
 }
 

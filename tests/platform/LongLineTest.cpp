@@ -1,4 +1,4 @@
-#include "core/DocumentFormat.h"
+#include "core/TextEncoding.h"
 #include "platform/Document.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
@@ -31,7 +31,7 @@ protected:
                     std::to_string(random() % 10000) + R"("},"geometry":{"type":"Point","coordinates":[)" +
                     std::to_string(random()) + ',' + std::to_string(random()) + "]}},";
         }
-        return EncodeDocument(line);
+        return EncodeText(line);
     }
 };
 
@@ -61,7 +61,7 @@ TEST_F(LongLineTest, ATenMegabyteLineOpensTakesKeystrokesAtBothEndsAndSavesAsTyp
     EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     const QString saved = Path(QStringLiteral("saved.geojson"));
     editor.Document().SaveAs(saved);
-    EXPECT_TRUE(ReadBytes(saved) == EncodeDocument("Ж[") + bytes + EncodeDocument("]Ё")) << "the saved bytes differ";
+    EXPECT_TRUE(ReadBytes(saved) == EncodeText("Ж[") + bytes + EncodeText("]Ё")) << "the saved bytes differ";
 }
 
 // A long line is relaid only from where it changed. Edits of every kind (typing, deleting,

@@ -1,4 +1,4 @@
-#include "core/DocumentFormat.h"
+#include "core/TextEncoding.h"
 
 #include <Qsci/qscitextwidths.h>
 
@@ -56,7 +56,7 @@ protected:
             if (byte >= 0x20 && byte != 0x7F && byte != 0x98 && byte != 0xAD)
                 bytes += static_cast<char>(byte);
         }
-        return DecodeDocument(bytes);
+        return DecodeText(bytes);
     }
 
     QWidget screen;

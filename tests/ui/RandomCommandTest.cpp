@@ -1,4 +1,4 @@
-#include "core/DocumentFormat.h"
+#include "core/TextEncoding.h"
 #include "core/Utf8.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
@@ -644,7 +644,7 @@ protected:
         }
         for (const QString& path : script.written) {
             const std::string bytes = ReadBytes(path);
-            const std::string expected = EncodeDocument(m.files.at(path));
+            const std::string expected = EncodeText(m.files.at(path));
             expect(bytes == expected, "the file " + Quoted(path), Quoted(bytes), Quoted(expected));
         }
         if (HasFailure())

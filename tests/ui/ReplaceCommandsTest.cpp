@@ -1,4 +1,4 @@
-#include "core/DocumentFormat.h"
+#include "core/TextEncoding.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
 #include "ui/ReplaceDialog.h"
@@ -130,7 +130,7 @@ TEST_F(ReplaceAllUndoTest, UndoRestoresTheFileByteForByte)
     for (int i = 1; i <= 3000; ++i)
         list += "Пункт " + std::to_string(i) + "\t6" + std::to_string(100000 + i) + "." + std::to_string(i % 1000) +
             "\t2" + std::to_string(300000 + 7 * i) + ".5\tё.\r\n";
-    const std::string fileBytes = EncodeDocument(list);
+    const std::string fileBytes = EncodeText(list);
     const QString original = dir.filePath(QStringLiteral("координаты.txt"));
     WriteBytes(original, fileBytes);
     platform->dialogAnswers.push_back(original);
