@@ -101,12 +101,14 @@ void CheckEditorText(const std::string& text, TEncoding encoding)
     Require(IsValidUtf8(encodable), context + " is not valid UTF-8");
     Require(ReplaceUnencodable(encodable, encoding) == encodable, context + " changes again");
     Require(!FindUnencodable(encodable, encoding), context + " still holds what the encoding lacks");
-    Require(FindUnencodable(text, encoding).has_value() == (encodable != text), context + " disagrees with FindUnencodable");
+    Require(FindUnencodable(text, encoding).has_value() == (encodable != text),
+            context + " disagrees with FindUnencodable");
     const std::string bytes = EncodeText(encodable, {encoding, false});
     if (encoding != TEncoding::Utf16LE && encoding != TEncoding::Utf16BE)
         Require(QuestionMarks(bytes) == QuestionMarks(encodable), context + " saves with question marks added");
     Require(EncodeText(text, {encoding, false}) == bytes, context + " saves other bytes than the text it came from");
-    Require(EncodedInto(text, encoding) == bytes, "EncodeInto(" + Shown(text) + ") = " + Shown(EncodedInto(text, encoding)));
+    Require(EncodedInto(text, encoding) == bytes,
+            "EncodeInto(" + Shown(text) + ") = " + Shown(EncodedInto(text, encoding)));
     Require(DecodeText(bytes, {encoding, false}) == encodable, context + " does not load back");
 }
 

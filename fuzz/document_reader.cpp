@@ -11,6 +11,7 @@
 
 #include "core/TextEncoding.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,10 @@ namespace {
 // Piece sizes of 0 to 64 bytes, drawn the same way for the same input.
 class TPieces {
 public:
-    explicit TPieces(std::string_view bytes) : random_(static_cast<std::uint32_t>(std::hash<std::string_view>{}(bytes))) {}
+    explicit TPieces(std::string_view bytes)
+        : random_(static_cast<std::uint32_t>(std::hash<std::string_view>{}(bytes)))
+    {
+    }
     std::size_t Next() { return random_() % 65; }
 
 private:
@@ -71,7 +75,8 @@ std::string EncodedInto(std::string_view text, const TFileEncoding& encoding)
 {
     const auto buffer = std::make_unique<char[]>(MaxEncodedBytesPerByte * text.size());
     const std::size_t length = EncodeInto(text, encoding.encoding, buffer.get());
-    return std::string(encoding.byteOrderMark ? ByteOrderMark(encoding.encoding) : "") + std::string(buffer.get(), length);
+    const std::string_view mark = encoding.byteOrderMark ? ByteOrderMark(encoding.encoding) : "";
+    return std::string(mark) + std::string(buffer.get(), length);
 }
 
 }  // namespace
@@ -90,7 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TRead read = DecodeInPieces(bytes, detected, pieces);
     const std::string context = Shown(bytes) + " read as " + Described(detected);
     Require(read.valid, context + " has bytes that are no text in it");
-    Require(EncodedInto(read.text, detected) == bytes, context + " saves back as " + Shown(EncodedInto(read.text, detected)));
+    Require(EncodedInto(read.text, detected) == bytes,
+            context + " saves back as " + Shown(EncodedInto(read.text, detected)));
 
     for (const TEncoding encoding : Encodings) {
         const TFileEncoding as = detector.As(encoding);
@@ -100,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool bound = (encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE) && !as.byteOrderMark;
         const std::size_t textSize = detector.TextSize(as);
         Require(bound ? textSize >= other.text.size() : textSize == other.text.size(),
-                otherContext + ": the text size " + std::to_string(textSize) + " for " + std::to_string(other.text.size()));
+                otherContext + ": the text size " + std::to_string(textSize) + " for " +
+                    std::to_string(other.text.size()));
     }
     return 0;
 }

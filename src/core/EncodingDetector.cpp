@@ -33,8 +33,8 @@ void TEncodingDetector::Feed(std::string_view bytes)
 // Keeps the first bytes, and once a UTF-16 byte-order mark is seen counts the text after it.
 void TEncodingDetector::FeedStart(std::string_view bytes)
 {
-    const std::size_t kept = std::min(start_.size() - std::min(size_, start_.size()), bytes.size());
-    std::copy_n(bytes.begin(), kept, start_.begin() + std::min(size_, start_.size()));
+    const std::size_t kept = std::min(size_, start_.size());
+    std::copy_n(bytes.begin(), std::min(start_.size() - kept, bytes.size()), start_.begin() + kept);
     if (utf16_) {
         utf16_->Read(bytes, utf16Size_);
         return;
@@ -136,7 +136,8 @@ std::size_t TEncodingDetector::TextSize(const TFileEncoding& encoding) const
     constexpr std::size_t Replacement = 3;
     switch (encoding.encoding) {
     case TEncoding::Utf8:
-        return utf8Size_.Size() + (utf8_.Holding() ? Replacement : 0) - (markSkipped ? ByteOrderMark(TEncoding::Utf8).size() : 0);
+        return utf8Size_.Size() + (utf8_.Holding() ? Replacement : 0) -
+            (markSkipped ? ByteOrderMark(TEncoding::Utf8).size() : 0);
     case TEncoding::Utf16LE:
     case TEncoding::Utf16BE:
         if (markSkipped)

@@ -2,6 +2,7 @@
 
 #include "core/CodePages.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>

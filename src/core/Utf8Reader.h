@@ -97,7 +97,8 @@ void TUtf8Reader::Read(std::string_view bytes, Sink& sink)
                 p += 8;
                 continue;
             }
-            if ((word & ~(word << 1) & byte_words::HighBits) == 0 && !IsContinuationByte(static_cast<unsigned char>(p[8]))) {
+            const bool noContinuation = (word & ~(word << 1) & byte_words::HighBits) == 0;
+            if (noContinuation && !IsContinuationByte(static_cast<unsigned char>(p[8]))) {
                 sink.Append(run, static_cast<std::size_t>(p - run));
                 sink.ReplaceHighBytes(p, 8, static_cast<std::size_t>(((high >> 7) * byte_words::EveryByte) >> 56));
                 valid_ = false;

@@ -58,8 +58,8 @@ TEST(EncodingDetection, Windows1251TextsOfEveryShapeStayWindows1251)
         {"empty", ""},
         {"Ukrainian", "Київ, Львів, Харків — міста України; їжак і єнот.\r\n"
                       "Знімання виконано від пункту тріангуляції, ґрунт суглинистий.\r\n"},
-        {"every letter and sign of the code page", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя "
-                                                  "«»–—…€™№°±"},
+        {"every letter and sign of the code page",
+         "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя «»–—…€™№°±"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,7 +27,8 @@ std::string DecodeInRandomPieces(std::string_view bytes, const TFileEncoding& en
         const std::string_view piece = bytes.substr(at, size);
         const std::size_t room = TTextDecoder::Room(size);
         std::string buffer(room + 8, Guard);
-        const std::size_t length = at == bytes.size() ? decoder.Finish(buffer.data()) : decoder.Decode(piece, buffer.data());
+        const std::size_t length =
+            at == bytes.size() ? decoder.Finish(buffer.data()) : decoder.Decode(piece, buffer.data());
         EXPECT_LE(length, room);
         EXPECT_EQ(buffer.substr(room), std::string(8, Guard));
         text += buffer.substr(0, length);
@@ -64,7 +65,8 @@ TFileEncoding ExpectRoundTrip(const std::string& bytes, std::mt19937& random)
     const std::string text = DecodeInRandomPieces(bytes, encoding, random);
     EXPECT_EQ(detector.TextSize(encoding), text.size());
     const std::string saved = EncodeWithGuard(text, encoding);
-    EXPECT_EQ(saved, bytes) << "read as " << EncodingName(encoding.encoding) << (encoding.byteOrderMark ? " with its mark" : "");
+    EXPECT_EQ(saved, bytes) << "read as " << EncodingName(encoding.encoding)
+                            << (encoding.byteOrderMark ? " with its mark" : "");
     EXPECT_EQ(FindUnencodable(text, encoding.encoding), std::nullopt);
     return encoding;
 }
@@ -81,7 +83,8 @@ TEST(OpenSaveRoundTrip, RandomBytes)
         const unsigned kind = random() % 3;
         while (bytes.size() < size) {
             const auto byte = static_cast<unsigned char>(random());
-            bytes += static_cast<char>(kind == 0 ? byte : kind == 1 ? byte | 0x80 : (random() % 8 == 0 ? byte : byte & 0x7F));
+            const bool asIs = kind == 0 || (kind == 2 && random() % 8 == 0);
+            bytes += static_cast<char>(asIs ? byte : kind == 1 ? byte | 0x80 : byte & 0x7F);
         }
         ExpectRoundTrip(bytes, random);
         // Read in any other encoding, the pieces still give the whole text, in the room the
@@ -127,7 +130,8 @@ TEST(OpenSaveRoundTrip, RandomTextsInEveryEncodingAndLineBreakStyle)
         const std::string bytes = EncodeText(text, written);
         const TFileEncoding read = ExpectRoundTrip(bytes, random);
         // Unicode is always read as what it is, once it holds more than ASCII.
-        const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+        const bool beyondAscii =
+            std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (mark || (encoding == TEncoding::Utf8 && beyondAscii))
             EXPECT_EQ(read, written);
         if (read == written)

@@ -457,7 +457,8 @@ TEST(TextEncoding, TheWorstCasesFitTheStatedRoom)
         TTextDecoder decoder(c.encoding);
         std::string text;
         // The first piece is one byte, so a character may wait across into the second.
-        for (const std::string_view piece : {std::string_view(c.bytes).substr(0, 1), std::string_view(c.bytes).substr(1)}) {
+        const std::string_view bytes = c.bytes;
+        for (const std::string_view piece : {bytes.substr(0, 1), bytes.substr(1)}) {
             const std::size_t room = TTextDecoder::Room(piece.size());
             std::string buffer(room + 16, Guard);
             const std::size_t length = decoder.Decode(piece, buffer.data());
