@@ -3,6 +3,7 @@
 #include "core/ByteWords.h"
 #include "core/CodePages.h"
 #include "core/RussianCodePages.h"
+#include "core/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -17,6 +18,38 @@ constexpr std::size_t SampleHighBytes = 65536;
 bool BeginsWith(std::string_view bytes, std::string_view prefix)
 {
     return bytes.size() >= prefix.size() && bytes.substr(0, prefix.size()) == prefix;
+}
+
+// Characters that text of our users' files holds in UTF-8: Latin-1's signs and letters, Latin
+// with diacritics, Greek letters, the Cyrillic of Russian, Ukrainian and Belarusian, and every
+// character of three bytes or more. Windows-1251 text is valid UTF-8 only where a capital
+// letter stands before a sign or Ё, which reads as a rare Latin, IPA or Semitic character.
+bool IsLikelyInText(char32_t c)
+{
+    return (c >= 0xA0 && c <= 0x17F) || (c >= 0x391 && c <= 0x3C9) || (c >= 0x400 && c <= 0x45F) || c == 0x490 ||
+        c == 0x491 || c >= 0x800;
+}
+
+// Whether the high bytes sampled, valid UTF-8, read as text rather than as Windows-1251 that
+// happens to be valid: at least as many of its characters are likely as not.
+bool ReadsAsUtf8Text(std::string_view sample)
+{
+    std::ptrdiff_t balance = 0;
+    const char* p = sample.data();
+    const char* const end = p + sample.size();
+    while (p != end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            ++p;  // the space between two runs
+            continue;
+        }
+        const TUtf8Step step = ReadUtf8NonAscii(p, end);
+        // The sample may end inside a character.
+        if (step.kind != TUtf8Step::Character)
+            break;
+        balance += IsLikelyInText(step.codePoint) ? 1 : -1;
+        p += step.length;
+    }
+    return balance >= 0;
 }
 
 }  // namespace
@@ -119,7 +152,7 @@ TFileEncoding TEncodingDetector::Result() const
     if (utf16_ && utf16_->Valid() && !utf16_->Holding())
         return {*marked, true};
     const bool ascii = std::all_of(highBytes_.begin(), highBytes_.end(), [](std::size_t count) { return count == 0; });
-    if (utf8 && !ascii)
+    if (utf8 && !ascii && ReadsAsUtf8Text(sample_))
         return {TEncoding::Utf8, false};
     return {LikeliestCodePage(sample_), false};
 }

@@ -1,5 +1,7 @@
 #include "platform/Document.h"
 
+#include "core/DocumentFormat.h"
+#include "core/Exceptions.h"
 #include "core/TextSearch.h"
 #include "platform/DocumentBuilder.h"
 
@@ -12,16 +14,47 @@ namespace {
 
 using Base = QsciScintillaBase;
 
+TLineBreak LineBreakOf(const Base& editor)
+{
+    return LineBreakOfEolMode(editor.SendScintilla(Base::SCI_GETEOLMODE));
+}
+
 // Adds the line outside the undo history: earlier undo steps all lie before the end, so they stay valid.
 void AppendLineTo(const Base& editor, const QString& line)
 {
     const long length = editor.SendScintilla(Base::SCI_GETLENGTH);
     const long last = length > 0 ? editor.SendScintilla(Base::SCI_GETCHARAT, length - 1) : '\n';
     const bool onEmptyLine = last == '\n' || last == '\r';
-    const QByteArray piece = (onEmptyLine ? line + QStringLiteral("\r\n") : QStringLiteral("\r\n") + line).toUtf8();
+    const std::string_view breakText = LineBreakText(LineBreakOf(editor));
+    const QByteArray lineBreak(breakText.data(), static_cast<qsizetype>(breakText.size()));
+    const QByteArray text = line.toUtf8();
+    const QByteArray piece = onEmptyLine ? text + lineBreak : lineBreak + text;
     editor.SendScintilla(Base::SCI_SETUNDOCOLLECTION, 0L);
     editor.SendScintilla(Base::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.constData());
     editor.SendScintilla(Base::SCI_SETUNDOCOLLECTION, 1L);
+}
+
+// Whether every line break of the text already has the style.
+bool AllLineBreaksAre(std::string_view text, TLineBreak style)
+{
+    switch (style) {
+    case TLineBreak::Lf: return text.find('\r') == std::string_view::npos;
+    case TLineBreak::Cr: return text.find('\n') == std::string_view::npos;
+    case TLineBreak::CrLf: break;
+    }
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos; at = text.find_first_of("\r\n", at + 2)) {
+        if (text[at] == '\n' || at + 1 == text.size() || text[at + 1] != '\n')
+            return false;
+    }
+    return true;
+}
+
+// The length of a text's beginning once rewritten, to keep the caret beside the same characters.
+std::size_t RewrittenLength(std::string_view start, const std::function<void(std::string_view, const std::function<void(std::string_view)>&)>& rewrite)
+{
+    std::size_t length = 0;
+    rewrite(start, [&length](std::string_view piece) { length += piece.size(); });
+    return length;
 }
 
 }  // namespace
@@ -48,26 +81,65 @@ std::string_view TDocument::Text() const
     return {text, static_cast<std::size_t>(access_->SendScintilla(Base::SCI_GETLENGTH))};
 }
 
+TTextPlace TDocument::PlaceOf(std::size_t position) const
+{
+    const auto at = static_cast<unsigned long>(position);
+    const long line = access_->SendScintilla(Base::SCI_LINEFROMPOSITION, at);
+    const long lineStart = access_->SendScintilla(Base::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
+    // The line's text in place: the gap of Scintilla's buffer usually sits at the caret, after
+    // this range, so nothing moves; copying a line of megabytes on every caret move would not do.
+    const auto length = static_cast<long>(position) - lineStart;
+    const auto* start = reinterpret_cast<const char*>(static_cast<std::intptr_t>(access_->SendScintilla(
+        Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), length)));
+    return {static_cast<std::size_t>(line) + 1,
+            CountCharacters(std::string_view(start, static_cast<std::size_t>(length))) + 1};
+}
+
+TLineBreak TDocument::LineBreak() const
+{
+    return LineBreakOf(*access_);
+}
+
+void TDocument::SetEncoding(const TFileEncoding& encoding)
+{
+    if (std::exchange(encoding_, encoding) == encoding)
+        return;
+    SetModified(true);
+    emit FormatChanged();
+}
+
+std::optional<TUnencodable> TDocument::Unencodable() const
+{
+    return FindUnencodable(Text(), encoding_.encoding);
+}
+
 void TDocument::New()
 {
     replaced_.clear();
+    encoding_ = {};
     Show(TDocumentBuilder(0).Document(*access_), {});
     BelongTo(QString());
 }
 
-bool TDocument::Open(const QString& path, const ReadProgress& progress)
+bool TDocument::Open(const QString& path, const ReadProgress& progress, std::optional<TEncoding> encoding)
 {
     TDocumentFileReader reader(path, progress);
+    const TFileEncoding fileEncoding = reader.Prepare(encoding);
+    if (reader.Stopped())
+        return false;
     // Its buffer takes the text's size at once.
-    TDocumentBuilder text(reader.TextSize().value_or(0));
+    TDocumentBuilder text(reader.TextSize());
     for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece()) {
         text.Append(piece);
         if (progress && !progress(reader.BytesRead(), reader.FileSize()))
             return false;
     }
-    if (reader.Stopped())
-        return false;
+    if (!reader.Valid())
+        throw EConvertError("Файл " + path.toStdString() + " не является текстом в кодировке " +
+                            std::string(EncodingName(fileEncoding.encoding)));
+    text.SetLineBreak(FirstLineBreak(text.Text()).value_or(TLineBreak::CrLf));
     replaced_.clear();
+    encoding_ = fileEncoding;
     Show(text.Document(*access_), {});
     BelongTo(path);
     return true;
@@ -75,7 +147,7 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress)
 
 void TDocument::SaveAs(const QString& path, const WriteProgress& progress)
 {
-    WriteDocumentFile(path, Text(), progress);
+    WriteDocumentFile(path, Text(), encoding_, progress);
     BelongTo(path);
 }
 
@@ -96,16 +168,48 @@ void TDocument::AppendLine(const QString& line)
 TReplacement TDocument::ReplaceAll(const TSearchPattern& pattern, std::string_view with, const TShownPlace& shown)
 {
     const std::string_view text = Text();
-    TDocumentBuilder replacing(text.size());
+    TDocumentBuilder replacing(text.size(), LineBreak());
     const TReplacement replacement = ::ReplaceAll(text, pattern, with, shown.caret,
                                                   [&replacing](std::string_view piece) { replacing.Append(piece); });
-    if (replacement.count == 0)
-        return replacement;
+    if (replacement.count != 0)
+        TakeReplacement(replacing, shown, replacement.position);
+    return replacement;
+}
+
+void TDocument::ConvertLineBreaks(TLineBreak style, const TShownPlace& shown)
+{
+    const std::string_view text = Text();
+    if (style == LineBreak() && AllLineBreaksAre(text, style))
+        return;
+    const auto convert = [style](std::string_view from, const std::function<void(std::string_view)>& append) {
+        ::ConvertLineBreaks(from, style, append);
+    };
+    // Each line break grows by one byte at most.
+    TDocumentBuilder converting(text.size() + static_cast<std::size_t>(access_->SendScintilla(Base::SCI_GETLINECOUNT)),
+                                style);
+    convert(text, [&converting](std::string_view piece) { converting.Append(piece); });
+    TakeReplacement(converting, shown, RewrittenLength(text.substr(0, shown.caret), convert));
+}
+
+void TDocument::ReplaceUnencodable(const TShownPlace& shown)
+{
+    const auto replace = [encoding = encoding_.encoding](std::string_view from,
+                                                         const std::function<void(std::string_view)>& append) {
+        append(::ReplaceUnencodable(from, encoding));
+    };
+    const std::string_view text = Text();
+    TDocumentBuilder replacing(text.size(), LineBreak());
+    replace(text, [&replacing](std::string_view piece) { replacing.Append(piece); });
+    TakeReplacement(replacing, shown, RewrittenLength(text.substr(0, shown.caret), replace));
+}
+
+// The new text takes the current one's place as one step, which Undo takes back whole.
+void TDocument::TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& shown, std::size_t caret)
+{
     replaced_.push_back({text_, shown, changedOutsideUndo_});
     // The new text has no history of its own, so its save point cannot tell that it changed.
     changedOutsideUndo_ = true;
-    Show(replacing.Document(*access_), {replacement.position, shown.firstLine, shown.xOffset});
-    return replacement;
+    Show(replacing.Document(*access_), {caret, shown.firstLine, shown.xOffset});
 }
 
 void TDocument::UndoReplacement()
@@ -121,6 +225,7 @@ void TDocument::Show(TScintillaDocument text, const TShownPlace& place)
     text_ = std::move(text);
     access_->SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, text_.Pointer());
     emit TextReplaced(place);
+    emit FormatChanged();
     TellModified();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LineBreaks.h"
+#include "core/TextEncoding.h"
 #include "core/TextReplace.h"
 #include "platform/DocumentFile.h"
 #include "platform/ScintillaDocument.h"
@@ -9,10 +11,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class QsciScintillaBase;
+class TDocumentBuilder;
 class TSearchPattern;
 
 // Where a text was shown: the caret, the first line in the window and the horizontal scroll.
@@ -22,9 +26,17 @@ struct TShownPlace {
     long xOffset = 0;
 };
 
-// The document: its text, in a Scintilla document of UTF-8 with CR LF line breaks, the file it
-// belongs to, whether it differs from that file, and the texts that Undo of a replacement of the
-// whole text brings back. What the document knows of its file is kept here, beside the path.
+// A place in the text: its line and column, both counted from 1; a column counts characters, a
+// tab as one.
+struct TTextPlace {
+    std::size_t line;
+    std::size_t column;
+};
+
+// The document: its text, in a Scintilla document of UTF-8 with the line breaks of its file, the
+// file it belongs to and the encoding it is written in, whether it differs from that file, and
+// the texts that Undo of a replacement of the whole text brings back. What the document knows
+// of its file is kept here, beside the path.
 // Views show the text and edit it; the document tells them when another Scintilla document
 // takes the text's place.
 class TDocument : public QObject {
@@ -42,19 +54,34 @@ public:
     // whatever Undo does.
     void SetModified(bool modified);
 
+    // The encoding the text is written in.
+    TFileEncoding Encoding() const { return encoding_; }
+    // The encoding the next save writes; a change counts as a change of the document.
+    void SetEncoding(const TFileEncoding& encoding);
+    // The style of the line breaks that typing, pasting and adding a line give: that of the
+    // file's first line break, CR LF when it has none.
+    TLineBreak LineBreak() const;
+    // The characters of the text that its encoding cannot hold; none for most texts.
+    std::optional<TUnencodable> Unencodable() const;
+
     // The Scintilla document that holds the text, for SCI_SETDOCPOINTER.
     void* ScintillaDocument() const { return text_.Pointer(); }
     // The whole text, without a copy; valid until the next edit.
     std::string_view Text() const;
+    // The line and column of a position in the text.
+    TTextPlace PlaceOf(std::size_t position) const;
 
     // An untitled, empty document without history.
     void New();
     // The file's text in place of the document's, its undo history gone; the document then
-    // belongs to the file. A file that cannot be opened (EFOpenError), or a load stopped by the
-    // progress (then false), leaves the document as it was.
-    bool Open(const QString& path, const ReadProgress& progress = {});
-    // Writes the text to the file, which the document then belongs to, unmodified. A write that
-    // fails throws (DocumentFile.h) and leaves the document as it was.
+    // belongs to the file, in the encoding given or else the one its bytes show. A file that
+    // cannot be opened (EFOpenError) or whose bytes are not text in the encoding given
+    // (EConvertError), or a load stopped by the progress (then false), leaves the document as
+    // it was.
+    bool Open(const QString& path, const ReadProgress& progress = {}, std::optional<TEncoding> encoding = {});
+    // Writes the text to the file in the document's encoding, characters it lacks as '?'; the
+    // document then belongs to the file, unmodified. A write that fails throws (DocumentFile.h)
+    // and leaves the document as it was.
     void SaveAs(const QString& path, const WriteProgress& progress = {});
 
     // Adds the text as a new last line: after a line break when the last line holds text,
@@ -69,12 +96,19 @@ public:
     TReplacement ReplaceAll(const TSearchPattern& pattern, std::string_view with, const TShownPlace& shown);
     bool CanUndoReplacement() const { return !replaced_.empty(); }
     void UndoReplacement();
+    // Every line break in the given style, which new ones take from here, as one step that Undo
+    // takes back as it does a replacement. Nothing changes when the text already has it.
+    void ConvertLineBreaks(TLineBreak style, const TShownPlace& shown);
+    // Every character that the encoding cannot hold as '?', the same way.
+    void ReplaceUnencodable(const TShownPlace& shown);
 
 signals:
     void FileNameChanged(const QString& fileName);
     void ModifiedChanged(bool modified);
     // Another Scintilla document holds the text now, to be shown at that place.
     void TextReplaced(const TShownPlace& place);
+    // The encoding or the style of the line breaks may have changed.
+    void FormatChanged();
 
 private:
     // A text that Undo brings back: where it was shown, and whether it differs from the file
@@ -85,6 +119,7 @@ private:
         bool changedOutsideUndo;
     };
 
+    void TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& shown, std::size_t caret);
     void Show(TScintillaDocument text, const TShownPlace& place);
     void BelongTo(const QString& path);
     void TellModified();
@@ -95,6 +130,7 @@ private:
     TScintillaDocument text_;
     std::vector<TReplacedText> replaced_;
     QString fileName_;
+    TFileEncoding encoding_;
     // Set by changes made outside the undo history, which the save point cannot see.
     bool changedOutsideUndo_ = false;
     bool toldModified_ = false;

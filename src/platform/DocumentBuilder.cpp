@@ -10,7 +10,26 @@ constexpr std::size_t TypingRoom = 64 << 10;
 
 }  // namespace
 
-TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize)
+int EolMode(TLineBreak lineBreak)
+{
+    switch (lineBreak) {
+    case TLineBreak::Lf: return Base::SC_EOL_LF;
+    case TLineBreak::Cr: return Base::SC_EOL_CR;
+    case TLineBreak::CrLf: break;
+    }
+    return Base::SC_EOL_CRLF;
+}
+
+TLineBreak LineBreakOfEolMode(long eolMode)
+{
+    switch (eolMode) {
+    case Base::SC_EOL_LF: return TLineBreak::Lf;
+    case Base::SC_EOL_CR: return TLineBreak::Cr;
+    default: return TLineBreak::CrLf;
+    }
+}
+
+TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize, TLineBreak lineBreak)
 {
     // The writer holds the document from here on.
     const TScintillaDocument document = TScintillaDocument::Create(writer_, expectedSize + TypingRoom);
@@ -19,7 +38,7 @@ TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize)
     // The settings that a Scintilla document keeps for itself, whichever editor shows it: a tab
     // key always types a tab, and a backspace deletes one character.
     writer_.SendScintilla(Base::SCI_SETCODEPAGE, static_cast<long>(Base::SC_CP_UTF8));
-    writer_.SendScintilla(Base::SCI_SETEOLMODE, static_cast<long>(Base::SC_EOL_CRLF));
+    SetLineBreak(lineBreak);
     writer_.SendScintilla(Base::SCI_SETUSETABS, 1L);
     writer_.SendScintilla(Base::SCI_SETTABINDENTS, 0L);
     writer_.SendScintilla(Base::SCI_SETBACKSPACEUNINDENTS, 0L);
@@ -29,6 +48,17 @@ TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize)
 void TDocumentBuilder::Append(std::string_view piece)
 {
     writer_.SendScintilla(Base::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+}
+
+std::string_view TDocumentBuilder::Text() const
+{
+    const auto* text = static_cast<const char*>(writer_.SendScintillaPtrResult(Base::SCI_GETCHARACTERPOINTER));
+    return {text, static_cast<std::size_t>(writer_.SendScintilla(Base::SCI_GETLENGTH))};
+}
+
+void TDocumentBuilder::SetLineBreak(TLineBreak lineBreak)
+{
+    writer_.SendScintilla(Base::SCI_SETEOLMODE, static_cast<long>(EolMode(lineBreak)));
 }
 
 TScintillaDocument TDocumentBuilder::Document(QsciScintillaBase& port)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/LineBreaks.h"
 #include "platform/ScintillaDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -7,16 +8,20 @@
 #include <cstddef>
 #include <string_view>
 
-// A Scintilla document of plain text, UTF-8 with CR LF line breaks, written piece by piece
+// A Scintilla document of plain text in UTF-8, written piece by piece
 // beside the one shown and handed over when complete. It keeps no undo history while it is
 // written: that would be a second copy of the text.
 class TDocumentBuilder {
 public:
     // Its buffer holds a text of the expected size, and room for typing, before it must grow,
     // which would copy the text each time.
-    explicit TDocumentBuilder(std::size_t expectedSize);
+    explicit TDocumentBuilder(std::size_t expectedSize, TLineBreak lineBreak = TLineBreak::CrLf);
 
     void Append(std::string_view piece);
+    // The text written so far, without a copy.
+    std::string_view Text() const;
+    // The style of the line breaks that typing and pasting add.
+    void SetLineBreak(TLineBreak lineBreak);
 
     // A reference to the document, taken through the port, with its undo history on from here.
     TScintillaDocument Document(QsciScintillaBase& port);
@@ -24,3 +29,7 @@ public:
 private:
     QsciScintillaBase writer_;
 };
+
+// Scintilla's line-break setting (SCI_SETEOLMODE) for a style, and back.
+int EolMode(TLineBreak lineBreak);
+TLineBreak LineBreakOfEolMode(long eolMode);

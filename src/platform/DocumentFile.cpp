@@ -1,6 +1,5 @@
 #include "platform/DocumentFile.h"
 
-#include "core/DocumentFormat.h"
 #include "core/Exceptions.h"
 #include "core/Utf8.h"
 
@@ -10,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -78,9 +78,8 @@ TDocumentFileReader::TDocumentFileReader(const QString& path, const ReadProgress
     : file_(path),
       waiting_(waiting),
       pieceSize_(pieceSize),
-      // One more byte for a CR held back from the piece before.
-      bytes_(pieceSize + 1, '\0'),
-      text_(MaxDecodedBytesPerByte * (pieceSize + 1), '\0')
+      bytes_(pieceSize, '\0'),
+      text_(TTextDecoder::Room(pieceSize), '\0')
 {
 #ifdef Q_OS_UNIX
     // A plain open() of a pipe waits for a writer, and the read() of a terminal for a line.
@@ -122,49 +121,72 @@ TDocumentFileReader::~TDocumentFileReader()
 #endif
 }
 
-std::optional<std::size_t> TDocumentFileReader::TextSize()
+TFileEncoding TDocumentFileReader::Prepare(std::optional<TEncoding> encoding)
 {
-    if (pipe_ >= 0 || file_.isSequential())
-        return std::nullopt;
-    std::size_t size = 0;
-    for (std::string_view bytes = NextBytes(); !bytes.empty(); bytes = NextBytes())
-        size += DecodedSize(bytes);
-    // Should the rewind fail, the text just ends early, as after any read error.
-    atEnd_ = !file_.seek(0);
-    heldBack_ = 0;
-    return size;
+    TEncodingDetector detector;
+    if (ReadsOnce()) {
+        HoldPipe(detector);
+    } else {
+        for (qint64 read = Read(bytes_.data(), static_cast<qint64>(pieceSize_)); read > 0;
+             read = Read(bytes_.data(), static_cast<qint64>(pieceSize_)))
+            detector.Feed(std::string_view(bytes_.data(), static_cast<std::size_t>(read)));
+        // Should the rewind fail, the text just ends early, as after any read error.
+        atEnd_ = !file_.seek(0);
+    }
+    const TFileEncoding chosen = encoding ? detector.As(*encoding) : detector.Result();
+    textSize_ = detector.TextSize(chosen);
+    decoder_.emplace(chosen);
+    return chosen;
+}
+
+void TDocumentFileReader::HoldPipe(TEncodingDetector& detector)
+{
+    for (;;) {
+        const std::size_t size = held_.size();
+        held_.resize(size + pieceSize_);
+        const qint64 read = Read(held_.data() + size, static_cast<qint64>(pieceSize_));
+        held_.resize(size + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+        if (read <= 0)
+            break;
+        detector.Feed(std::string_view(held_).substr(size));
+    }
+    held_.shrink_to_fit();
 }
 
 std::string_view TDocumentFileReader::NextPiece()
 {
-    const std::string_view bytes = NextBytes();
-    return {text_.data(), DecodeDocumentInto(bytes, text_.data())};
+    // A piece may hold no text of its own yet, as a byte-order mark or half a UTF-16 unit.
+    for (std::string_view bytes = NextBytes(); !bytes.empty(); bytes = NextBytes()) {
+        if (const std::size_t length = decoder_->Decode(bytes, text_.data()); length != 0)
+            return {text_.data(), length};
+    }
+    if (std::exchange(finished_, true))
+        return {};
+    return {text_.data(), decoder_->Finish(text_.data())};
 }
 
-// A CR that ends the bytes read is held back for the next piece, where it may meet its LF:
-// decoded apart, the two would make two line breaks.
 std::string_view TDocumentFileReader::NextBytes()
 {
-    while (!atEnd_) {
-        if (heldBack_ != 0)
-            bytes_[0] = '\r';
-        const qint64 read = Read(bytes_.data() + heldBack_, static_cast<qint64>(pieceSize_));
-        atEnd_ = read <= 0;
-        const std::size_t length = heldBack_ + (atEnd_ ? 0 : static_cast<std::size_t>(read));
-        heldBack_ = !atEnd_ && bytes_[length - 1] == '\r' ? 1 : 0;
-        if (length > heldBack_)
-            return {bytes_.data(), length - heldBack_};
+    if (ReadsOnce()) {
+        const std::string_view piece = std::string_view(held_).substr(heldDecoded_, pieceSize_);
+        heldDecoded_ += piece.size();
+        return piece;
     }
-    return {};
+    if (atEnd_)
+        return {};
+    const qint64 read = Read(bytes_.data(), static_cast<qint64>(pieceSize_));
+    atEnd_ = read <= 0;
+    return atEnd_ ? std::string_view() : std::string_view(bytes_.data(), static_cast<std::size_t>(read));
 }
 
 qint64 TDocumentFileReader::Read(char* into, qint64 size)
 {
     if (pipe_ < 0)
         return file_.read(into, size);
-    // The look for a writer read into the start of the buffer, where the first read goes.
+    // The look for a writer read into the piece buffer: those bytes come first.
     if (probed_ != 0) {
         const qint64 read = std::exchange(probed_, 0);
+        std::memmove(into, bytes_.data(), static_cast<std::size_t>(read));
         pipeRead_ += read;
         return read;
     }
@@ -199,17 +221,22 @@ qint64 TDocumentFileReader::ReadPipe(char* into, qint64 size)
 #endif
 }
 
-void WriteDocumentFile(const QString& path, std::string_view utf8Text, const WriteProgress& progress)
+void WriteDocumentFile(const QString& path, std::string_view utf8Text, const TFileEncoding& encoding,
+                       const WriteProgress& progress)
 {
     const auto total = static_cast<qint64>(utf8Text.size());
     const std::unique_ptr<QFileDevice> file = OpenForWriting(path);
     if (!file)
         throw EFCreateError(path.toStdString());
+    const std::string_view mark = encoding.byteOrderMark ? ByteOrderMark(encoding.encoding) : std::string_view();
+    if (file->write(mark.data(), static_cast<qint64>(mark.size())) != static_cast<qint64>(mark.size()))
+        throw EWriteError();
     // One buffer for every piece: no allocation and no first touch of new memory per piece.
-    std::string bytes(std::min(utf8Text.size(), EncodeChunk), '\0');
+    std::string bytes(MaxEncodedBytesPerByte * std::min(utf8Text.size(), EncodeChunk), '\0');
     while (!utf8Text.empty()) {
         const std::size_t length = CharacterBoundary(utf8Text, EncodeChunk);
-        const auto size = static_cast<qint64>(EncodeDocumentInto(utf8Text.substr(0, length), bytes.data()));
+        const auto size =
+            static_cast<qint64>(EncodeInto(utf8Text.substr(0, length), encoding.encoding, bytes.data()));
         if (file->write(bytes.data(), size) != size)
             throw EWriteError();
         utf8Text.remove_prefix(length);

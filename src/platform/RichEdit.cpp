@@ -1,15 +1,14 @@
 #include "platform/RichEdit.h"
 
-#include "core/DocumentFormat.h"
 #include "platform/Document.h"
 #include "platform/EditorAccessible.h"
 #include "platform/EditorPrinting.h"
-#include "platform/EncodableEntry.h"
 #include "platform/KeyEvents.h"
 #include "platform/WordWrapSwitch.h"
 
 #include <QDir>
 #include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
@@ -34,9 +33,8 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent), document_(new TDo
     // Change notifications for every insertion would cost a walk over the whole text per
     // keystroke; the document tells what matters.
     SendScintilla(SCI_SETMODEVENTMASK, 0L);
-    // Both are the editor's children.
+    // The editor's child.
     wordWrap_ = new TWordWrapSwitch(this);
-    new TEncodableEntryFilter(this);
     SetDocument(*document_);
 }
 
@@ -152,17 +150,9 @@ void TRichEdit::ReplaceSelection(std::string_view text)
     SendScintilla(SCI_REPLACESEL, static_cast<uintptr_t>(0), terminated.c_str());
 }
 
-TRichEdit::TCaretPlace TRichEdit::CaretPlace() const
+TTextPlace TRichEdit::CaretPlace() const
 {
-    const long caret = SendScintilla(SCI_GETCURRENTPOS);
-    const long line = SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
-    const long lineStart = SendScintilla(SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
-    // The line's text in place: the gap of Scintilla's buffer usually sits at the caret, after
-    // this range, so nothing moves; copying a line of megabytes on every caret move would not do.
-    const auto* start = reinterpret_cast<const char*>(static_cast<std::intptr_t>(SendScintilla(
-        SCI_GETRANGEPOINTER, static_cast<unsigned long>(lineStart), caret - lineStart)));
-    const auto length = static_cast<std::size_t>(caret - lineStart);
-    return {static_cast<std::size_t>(line) + 1, CountCharacters(std::string_view(start, length)) + 1};
+    return document_->PlaceOf(static_cast<std::size_t>(SendScintilla(SCI_GETCURRENTPOS)));
 }
 
 std::size_t TRichEdit::LineCount() const
@@ -201,6 +191,17 @@ bool TRichEdit::event(QEvent* event)
 void TRichEdit::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers commandKeys = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    // Scintilla types a key's text only when its first unit is printable, which half of a
+    // character beyond 16 bits (an emoji, a rare ideograph) is not: such a key types as composed text.
+    const QString text = event->text();
+    if (text.size() == 2 && text[0].isHighSurrogate() && QChar::isPrint(text.toUcs4().value(0)) &&
+        commandKeys != Qt::ControlModifier && commandKeys != Qt::AltModifier) {
+        QInputMethodEvent composed;
+        composed.setCommitString(text);
+        inputMethodEvent(&composed);
+        event->accept();
+        return;
+    }
     if (commandKeys != Qt::ControlModifier && commandKeys != Qt::AltModifier) {
         QsciScintilla::keyPressEvent(event);
         return;
@@ -208,11 +209,6 @@ void TRichEdit::keyPressEvent(QKeyEvent* event)
     QKeyEvent withoutText = KeyWithText(*event, QString());
     QsciScintilla::keyPressEvent(&withoutText);
     event->setAccepted(withoutText.isAccepted());
-}
-
-QByteArray TRichEdit::fromMimeData(const QMimeData* source, bool& rectangular) const
-{
-    return EncodableUtf8(QsciScintilla::fromMimeData(source, rectangular));
 }
 
 namespace {

@@ -11,6 +11,7 @@ class QString;
 class QsciPrinter;
 class TDocument;
 struct TShownPlace;
+struct TTextPlace;
 class TWordWrapSwitch;
 
 // The document editor: a view of a document (TDocument), plain text only, holding only
@@ -58,12 +59,7 @@ public:
 
     // Where the caret and the view stand, for the document to bring back.
     TShownPlace Place() const;
-    // The caret's line and column, both counted from 1; a column counts characters, a tab as one.
-    struct TCaretPlace {
-        std::size_t line;
-        std::size_t column;
-    };
-    TCaretPlace CaretPlace() const;
+    TTextPlace CaretPlace() const;
     std::size_t LineCount() const;
     // Puts the caret at the start of the line (counted from 1) and scrolls it into view with
     // about a third of the window above it.
@@ -84,7 +80,6 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;

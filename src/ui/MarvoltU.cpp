@@ -9,6 +9,7 @@
 #include "platform/EditorContextMenu.h"
 #include "platform/RegionalSettings.h"
 #include "platform/RichEdit.h"
+#include "ui/EncodingMenu.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltCalcU.h"
@@ -56,6 +57,11 @@ constexpr std::size_t WidestLine = 888'888'888;
 const QString LinePrompt = QStringLiteral("Номер строки (от 1 до %1):");
 const QString NotALineNumber = QStringLiteral("'%1' не является номером строки.\nВведите число от 1 до %2.");
 const QString NoSuchLine = QStringLiteral("В документе нет строки %1.\nВведите число от 1 до %2.");
+const QString UnencodableQuestion = QStringLiteral(
+    "В кодировке %1 нет символов: %2.\nПервый из них стоит в строке %3, столбце %4.\n\n"
+    "Сохранить файл в кодировке UTF-8 или заменить эти символы знаком «?»?");
+const QStringList UnencodableAnswers = {QStringLiteral("Сохранить в UTF-8"), QStringLiteral("Заменить на «?»"),
+                                        QStringLiteral("Отмена")};
 
 TPlatform& Platform()
 {
@@ -70,6 +76,14 @@ QString Grouped(std::size_t value)
 std::string Utf8(const QString& text)
 {
     return text.toStdString();
+}
+
+// A character with its code point, so that one that shows as nothing can still be found.
+QString WithCodePoint(const std::string& character)
+{
+    const QString text = QString::fromStdString(character);
+    const char32_t codePoint = text.toUcs4().value(0);
+    return text + QStringLiteral(" (U+%1)").arg(static_cast<uint>(codePoint), 4, 16, QLatin1Char('0')).toUpper();
 }
 
 }  // namespace
@@ -93,8 +107,14 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     // again, which costs more than the keystroke.
     MainCaretPlace->setText(CaretPlaceText.arg(Grouped(WidestLine), Grouped(WidestLine)));
     MainCaretPlace->setFixedSize(MainCaretPlace->sizeHint());
+    MainFileFormat = new QLabel(this);
+    MainFileFormat->setObjectName(QStringLiteral("MainFileFormat"));
+    MainFileFormat->setText(FileFormatText({TEncoding::Windows1251, false}, TLineBreak::CrLf));
+    MainFileFormat->setMinimumWidth(MainFileFormat->sizeHint().width());
+    statusBar()->addPermanentWidget(MainFileFormat);
     statusBar()->addPermanentWidget(MainCaretPlace);
     ShowCaretPlace();
+    ShowFileFormat();
     MainFontDialog = {MainMemo->font(), QColor(Qt::black)};
     ConnectCommands();
 
@@ -132,6 +152,12 @@ void TMarvoltMain::ConnectCommands()
     ConnectHandler(MainMemo, &TRichEdit::FileDropped, this, &TMarvoltMain::MainMemoFileDrop);
     // After the editor, which shows the new text first.
     ConnectHandler(MainDocument, &TDocument::TextReplaced, this, &TMarvoltMain::MainDocumentTextReplaced);
+    connect(MainDocument, &TDocument::FormatChanged, this, &TMarvoltMain::ShowFileFormat);
+    auto* encodings = new TEncodingMenu(ui_->EncodingMenu, ui_->EncodingReopen, ui_->EncodingSave,
+                                        ui_->EncodingLineBreaks, *MainDocument);
+    ConnectHandler(encodings, &TEncodingMenu::ReopenChosen, this, &TMarvoltMain::EncodingReopenClick);
+    ConnectHandler(encodings, &TEncodingMenu::SaveEncodingChosen, this, &TMarvoltMain::EncodingSaveClick);
+    ConnectHandler(encodings, &TEncodingMenu::LineBreakChosen, this, &TMarvoltMain::EncodingLineBreaksClick);
 }
 
 // The program's own boxes are captioned with the product title.
@@ -200,11 +226,12 @@ void TMarvoltMain::DoFileOpen()
 // Read before anything changes, so a file that cannot be opened, or an open
 // cancelled from its progress window, leaves the document, its path and its
 // caption as they were.
-void TMarvoltMain::OpenDocument(const QString& path)
+void TMarvoltMain::OpenDocument(const QString& path, std::optional<TEncoding> encoding)
 {
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(QFileInfo(path).fileName()), true);
-    MainDocument->Open(path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); });
+    MainDocument->Open(
+        path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); }, encoding);
 }
 
 void TMarvoltMain::OpenCommandLineFile(const QString& argument)
@@ -224,11 +251,41 @@ void TMarvoltMain::MainMemoFileDrop(const QString& path)
 // A save cannot be stopped halfway: its progress window has no Cancel. The document takes the
 // path only once its text is in the file: a write that fails leaves the path, and with it the
 // caption and the next Save, as they were.
-void TMarvoltMain::SaveDocumentAs(const QString& path)
+bool TMarvoltMain::SaveDocumentAs(const QString& path)
 {
+    if (!SettleUnencodable())
+        return false;
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, SavingFile.arg(QFileInfo(path).fileName()), false);
     MainDocument->SaveAs(path, [&progress](qint64 done, qint64 total) { progress->Step(done, total); });
+    return true;
+}
+
+// Characters that the document's encoding cannot hold are never lost unasked: the file is
+// written in UTF-8, or they become '?' in the text as well, so that what is shown is what is
+// saved, or nothing is written.
+bool TMarvoltMain::SettleUnencodable()
+{
+    const std::optional<TUnencodable> unencodable = MainDocument->Unencodable();
+    if (!unencodable)
+        return true;
+    QStringList characters;
+    for (const std::string& character : unencodable->characters)
+        characters << WithCodePoint(character);
+    const TTextPlace first = MainDocument->PlaceOf(unencodable->offset);
+    const QString question =
+        UnencodableQuestion.arg(QString::fromUtf8(EncodingName(MainDocument->Encoding().encoding)),
+                                characters.join(QStringLiteral(", ")), Grouped(first.line), Grouped(first.column));
+    switch (Platform().AskChoice(this, {question, ProductTitle, TMessageIcon::Warning, UnencodableAnswers, 0, 2})) {
+    case 0:
+        MainDocument->SetEncoding({TEncoding::Utf8, false});
+        return true;
+    case 1:
+        MainDocument->ReplaceUnencodable(MainMemo->Place());
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool TMarvoltMain::DoFileSaveAs()
@@ -236,8 +293,7 @@ bool TMarvoltMain::DoFileSaveAs()
     MainSaveDialog.FileName = DocumentName();
     if (!Platform().RunSaveDialog(this, MainSaveDialog))
         return false;
-    SaveDocumentAs(MainSaveDialog.FileName);
-    return true;
+    return SaveDocumentAs(MainSaveDialog.FileName);
 }
 
 // An untitled document is written twice, by Save As and then here. A cancelled
@@ -248,8 +304,7 @@ bool TMarvoltMain::DoFileSave()
         return false;
     if (FileIsReadOnly(MainDocument->FileName()))
         return DoFileSaveAs();
-    SaveDocumentAs(MainDocument->FileName());
-    return true;
+    return SaveDocumentAs(MainDocument->FileName());
 }
 
 void TMarvoltMain::DoFileExit()
@@ -305,6 +360,24 @@ void TMarvoltMain::FilePrintClick()
 {
     if (QsciPrinter* printer = Platform().PrinterForJob(this))
         MainMemo->Print(PrintTitle, *printer);
+}
+
+// The file read again in the encoding the user names, after the save prompt of a modified text.
+void TMarvoltMain::EncodingReopenClick(TEncoding encoding)
+{
+    if (MainDocument->FileName().isEmpty() || !SaveOrDiscardChanges())
+        return;
+    OpenDocument(MainDocument->FileName(), encoding);
+}
+
+void TMarvoltMain::EncodingSaveClick(const TFileEncoding& encoding)
+{
+    MainDocument->SetEncoding(encoding);
+}
+
+void TMarvoltMain::EncodingLineBreaksClick(TLineBreak style)
+{
+    MainDocument->ConvertLineBreaks(style, MainMemo->Place());
 }
 
 void TMarvoltMain::EditUndoClick() { MainMemo->Undo(); }
@@ -469,9 +542,14 @@ void TMarvoltMain::MainDocumentTextReplaced()
     ShowCaretPlace();
 }
 
+void TMarvoltMain::ShowFileFormat()
+{
+    MainFileFormat->setText(FileFormatText(MainDocument->Encoding(), MainDocument->LineBreak()));
+}
+
 void TMarvoltMain::ShowCaretPlace()
 {
-    const TRichEdit::TCaretPlace place = MainMemo->CaretPlace();
+    const TTextPlace place = MainMemo->CaretPlace();
     const QString text = CaretPlaceText.arg(Grouped(place.line), Grouped(place.column));
     // Setting the same text again would still lay the status bar out anew.
     if (MainCaretPlace->text() != text)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/LineBreaks.h"
+#include "core/TextEncoding.h"
 #include "platform/Platform.h"
 
 #include <QMainWindow>
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class TMarvoltMain;
@@ -38,6 +41,8 @@ public:
     TReplaceDialog* MainReplaceDialog;
     // The caret's line and column, at the right of the status bar.
     QLabel* MainCaretPlace;
+    // The file's encoding and line breaks, beside them.
+    QLabel* MainFileFormat;
     TFontDialog MainFontDialog;
 
     // Opens the file named on the command line as Open would, once the message
@@ -77,6 +82,9 @@ public:
     void HelpAboutClick();
     void ToolsValueClick();
     void MainMemoFileDrop(const QString& path);
+    void EncodingReopenClick(TEncoding encoding);
+    void EncodingSaveClick(const TFileEncoding& encoding);
+    void EncodingLineBreaksClick(TLineBreak style);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -85,12 +93,14 @@ protected:
 private:
     void DoFileCreate();
     void DoFileOpen();
-    void OpenDocument(const QString& path);
+    void OpenDocument(const QString& path, std::optional<TEncoding> encoding = {});
     // True when the text reached its file; false when a dialog was cancelled. A write
     // that fails throws.
     bool DoFileSaveAs();
     bool DoFileSave();
-    void SaveDocumentAs(const QString& path);
+    // False when the user chose to write nothing.
+    bool SaveDocumentAs(const QString& path);
+    bool SettleUnencodable();
     void DoFileExit();
     void DoFindNext();
     // The path, or the name of an untitled document.
@@ -105,6 +115,7 @@ private:
     void DoReplaceAll();
     void DoGoToLine();
     void ShowCaretPlace();
+    void ShowFileFormat();
     // Every message box of the window, by the title it takes.
     TMessageAnswer ShowMessage(const QString& text, TMessageButtons buttons, TMessageIcon icon);
     void ShowPlainMessage(const QString& text);

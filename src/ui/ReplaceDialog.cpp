@@ -1,16 +1,12 @@
 #include "ui/ReplaceDialog.h"
 
 #include "platform/Application.h"
-#include "ui/EncodableValidator.h"
 #include "ui_ReplaceDialog.h"
 
 TReplaceDialog::TReplaceDialog(QWidget* owner) : TSearchDialog(owner), ui_(std::make_unique<Ui::TReplaceDialog>())
 {
     ui_->setupUi(this);
     BindSearchFields(ui_->FindText, ui_->WholeWord, ui_->MatchCase);
-    auto* encodable = new TEncodableValidator(this);
-    ui_->FindText->setValidator(encodable);
-    ui_->ReplaceText->setValidator(encodable);
     connect(ui_->FindButton, &QPushButton::clicked, this, &TReplaceDialog::Find);
     connect(ui_->ReplaceButton, &QPushButton::clicked, this, &TReplaceDialog::Replace);
     connect(ui_->ReplaceAllButton, &QPushButton::clicked, this, &TReplaceDialog::ReplaceAll);

@@ -60,6 +60,9 @@ TEST(EncodingDetection, Windows1251TextsOfEveryShapeStayWindows1251)
                       "Знімання виконано від пункту тріангуляції, ґрунт суглинистий.\r\n"},
         {"every letter and sign of the code page",
          "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя «»–—…€™№°±"},
+        // Bytes that are valid UTF-8 as well: a capital before Ё or a sign.
+        {"capitals before Ё, valid UTF-8", "ЖЁ\r\n"},
+        {"capitals before signs, valid UTF-8", "ИЁ Ц№ Ш° ЧЁ\r\n12 ЗЁ\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -83,6 +86,8 @@ TEST(EncodingDetection, OtherEncodingsReadRight)
         {"UTF-8 with its mark, ASCII alone", "\xEF\xBB\xBFX=1", {TEncoding::Utf8, true}},
         {"UTF-8 mark alone", "\xEF\xBB\xBF", {TEncoding::Utf8, true}},
         {"UTF-8 one letter", "Ж", {TEncoding::Utf8, false}},
+        {"UTF-8 signs alone", "12°30′ ±0,5 м²", {TEncoding::Utf8, false}},
+        {"UTF-8 Greek letters", "α=12°, Δh", {TEncoding::Utf8, false}},
         {"UTF-16 LE with its mark", EncodeText(utf8, {TEncoding::Utf16LE, true}), {TEncoding::Utf16LE, true}},
         {"UTF-16 BE with its mark", EncodeText(utf8, {TEncoding::Utf16BE, true}), {TEncoding::Utf16BE, true}},
         {"UTF-16 LE mark alone", "\xFF\xFE", {TEncoding::Utf16LE, true}},

@@ -103,32 +103,32 @@ TEST_F(DocumentFileTest, EveryByteValueSurvivesLoadAndSave)
     editor.Document().Open(Path(QStringLiteral("bytes.bin")));
     editor.Document().SaveAs(Path(QStringLiteral("saved.bin")));
 
-    std::string expected;
-    for (const char byte : AllByteValues())
-        expected += byte == '\n' || byte == '\r' ? "\r\n"s : std::string(1, byte);
-    EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.bin"))), expected);
+    EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.bin"))), AllByteValues());
 }
 
-TEST_F(DocumentFileTest, EveryLineBreakLoadsAsCrLf)
+// Line breaks load as they are; the first one gives the style of those the document adds.
+TEST_F(DocumentFileTest, LineBreaksLoadAsTheyAreAndTheFirstGivesTheStyle)
 {
     const struct {
         const char* name;
         std::string bytes;
         std::string text;
+        TLineBreak style;
     } cases[] = {
-        {"LF only", "\xEE\xE4\xE8\xED\n\xE4\xE2\xE0\n", "один\r\nдва\r\n"},
-        {"CR only", "\xEE\xE4\xE8\xED\r\xE4\xE2\xE0\r", "один\r\nдва\r\n"},
-        {"CR LF", "a\r\nb\r\n", "a\r\nb\r\n"},
-        {"mixed", "a\r\nb\nc\rd", "a\r\nb\r\nc\r\nd"},
-        {"CR CR LF is two breaks", "a\r\r\nb", "a\r\n\r\nb"},
-        {"LF CR is two breaks", "a\n\rb", "a\r\n\r\nb"},
-        {"breaks only", "\n\r\n\r", "\r\n\r\n\r\n"},
+        {"LF only", "\xEE\xE4\xE8\xED\n\xE4\xE2\xE0\n", "один\nдва\n", TLineBreak::Lf},
+        {"CR only", "\xEE\xE4\xE8\xED\r\xE4\xE2\xE0\r", "один\rдва\r", TLineBreak::Cr},
+        {"CR LF", "a\r\nb\r\n", "a\r\nb\r\n", TLineBreak::CrLf},
+        {"mixed", "a\r\nb\nc\rd", "a\r\nb\nc\rd", TLineBreak::CrLf},
+        {"CR CR LF", "a\r\r\nb", "a\r\r\nb", TLineBreak::Cr},
+        {"LF CR", "a\n\rb", "a\n\rb", TLineBreak::Lf},
+        {"no line break", "ab", "ab", TLineBreak::CrLf},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(Path(QStringLiteral("lines.txt")), c.bytes);
         editor.Document().Open(Path(QStringLiteral("lines.txt")));
         EXPECT_EQ(editor.Document().Text(), c.text);
+        EXPECT_EQ(editor.Document().LineBreak(), c.style);
     }
 }
 

@@ -1,30 +1,14 @@
 #include "platform/Document.h"
-#include "platform/EncodableEntry.h"
 #include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolderTest.h"
 #include "support/Typing.h"
 
 #include <QCoreApplication>
-#include <QInputMethodEvent>
-#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The editor's jobs, each on a plain widget of its own.
-
-TEST(EncodableEntryFilter, TurnsTypedAndComposedCharactersOutsideTheCodePageIntoStandIns)
-{
-    QLineEdit field;
-    new TEncodableEntryFilter(&field);
-    TypeText(&field, QStringLiteral("a→Ё"));
-    QInputMethodEvent composed;
-    composed.setCommitString(QStringLiteral("漢б"));
-    QCoreApplication::sendEvent(&field, &composed);
-    EXPECT_EQ(field.text(), QStringLiteral("a?Ё?б"));
-}
 
 using DocumentTest = TemporaryFolderTest;
 

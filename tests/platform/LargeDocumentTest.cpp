@@ -61,7 +61,7 @@ class TDocumentFileReaderTest : public TemporaryFolderTest {
 protected:
     // The whole text as the reader gives it piece by piece, with the size it announced.
     struct Read {
-        std::optional<std::size_t> size;
+        std::size_t size;
         std::string text;
     };
 
@@ -70,6 +70,7 @@ protected:
         const QString path = Path(QStringLiteral("document.txt"));
         WriteBytes(path, bytes);
         TDocumentFileReader reader(path, {}, pieceSize);
+        reader.Prepare();
         Read read{reader.TextSize(), {}};
         for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
             read.text += piece;
@@ -132,14 +133,15 @@ TEST_F(TDocumentFileReaderTest, AFileThatCannotBeOpenedThrowsAtOnce)
     }
 }
 
-TEST_F(TDocumentFileReaderTest, APipeHasNoSizeAndIsDecodedToItsEnd)
+// A pipe can be read only once: it is held whole to decide its encoding.
+TEST_F(TDocumentFileReaderTest, APipeIsDecodedToItsEnd)
 {
     const QString fifo = Path(QStringLiteral("pipe"));
     TPipeWithWriter pipe;
     ASSERT_TRUE(pipe.Open(fifo)) << std::strerror(errno);
     std::mt19937 random(7);
     const std::string sent = RandomDocumentBytes(random, 100000);
-    std::optional<std::size_t> size = 0;
+    std::size_t size = 0;
     std::string text;
     {
         TDocumentFileReader reader(fifo, {}, 1000);
@@ -153,14 +155,15 @@ TEST_F(TDocumentFileReaderTest, APipeHasNoSizeAndIsDecodedToItsEnd)
             }
             pipe.CloseWriter();
         });
+        reader.Prepare();
         size = reader.TextSize();
         for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
             text += piece;
         writer.join();
         EXPECT_FALSE(reader.Stopped());
     }
-    EXPECT_EQ(size, std::nullopt);
     EXPECT_EQ(text, WholeText(sent));
+    EXPECT_EQ(size, text.size());
 }
 
 // Neither blocks: a pipe nothing writes to, and a terminal, are refused at once.
@@ -191,6 +194,7 @@ TEST_F(TDocumentFileReaderTest, APipeWaitedForStopsWhenTheProgressSaysSo)
         EXPECT_EQ(done, 2);
         return ++waits < 3;
     });
+    reader.Prepare();
     EXPECT_EQ(reader.NextPiece(), "ab");
     // The writer stays and sends nothing more.
     EXPECT_EQ(reader.NextPiece(), "");

@@ -62,23 +62,21 @@ protected:
     TRichEdit editor;
 };
 
-TEST_P(CharacterEntryTest, CharactersOutsideTheCodePageBecomeQuestionMarks)
+// What the encoding cannot hold is kept as entered: saving asks what becomes of it.
+TEST_P(CharacterEntryTest, EveryCharacterIsKeptAsEntered)
 {
-    const struct {
-        QString entered;
-        QString inserted;
-    } cases[] = {
-        {QStringLiteral("漢"), QStringLiteral("?")},
-        {QStringLiteral("→"), QStringLiteral("?")},
-        {QStringLiteral("a→b😀c"), QStringLiteral("a?b?c")},
-        {QStringLiteral("Съёмка №5, Ёж"), QStringLiteral("Съёмка №5, Ёж")},
-        {QStringLiteral("«±°» Latin"), QStringLiteral("«±°» Latin")},
+    const QString entered[] = {
+        QStringLiteral("漢"),
+        QStringLiteral("12°20′44″ ≈ 5 м²"),
+        QStringLiteral("a→b😀c"),
+        QStringLiteral("Съёмка №5, Ёж"),
+        QStringLiteral("«±°» Latin"),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.entered.toStdString());
+    for (const QString& text : entered) {
+        SCOPED_TRACE(text.toStdString());
         editor.Document().New();
-        GetParam().enter(&editor, c.entered);
-        EXPECT_EQ(editor.text(), c.inserted);
+        GetParam().enter(&editor, text);
+        EXPECT_EQ(editor.text(), text);
     }
 }
 

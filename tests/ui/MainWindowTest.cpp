@@ -50,19 +50,21 @@ const MenuItem Menu[] = {
 
 using MainWindowTest = MainWindowFixture;
 
-TEST_F(MainWindowTest, MenuBarHoldsTheFiveMenusInOrder)
+TEST_F(MainWindowTest, MenuBarHoldsTheFiveMenusInOrderThenTheEncodingMenu)
 {
     QStringList titles;
     for (QAction* action : window->menuBar()->actions())
         titles << action->text();
-    EXPECT_EQ(titles, (QStringList{"&Файл", "&Правка", "&Поиск", "&Утилиты", "&Помощь"}));
+    EXPECT_EQ(titles, (QStringList{"&Файл", "&Правка", "&Поиск", "&Утилиты", "&Помощь", "&Кодировка"}));
 }
 
 TEST_F(MainWindowTest, EveryMenuItemHasItsCaptionShortcutAndPlace)
 {
+    // The five menus of the table; the encoding menu has tests of its own.
     std::map<QString, QList<QAction*>> remaining;
     for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
-        remaining[menu->objectName()] = menu->actions();
+        if (!menu->objectName().startsWith(QLatin1String("Encoding")))
+            remaining[menu->objectName()] = menu->actions();
     for (const MenuItem& item : Menu) {
         SCOPED_TRACE(item.name);
         QList<QAction*>& actions = remaining[QString::fromLatin1(item.menu)];

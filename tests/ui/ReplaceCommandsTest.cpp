@@ -251,7 +251,8 @@ TEST_F(ReplaceDialogTest, IsANonModalDialogInTheFindDialogsStyle)
     EXPECT_EQ(dialog->FindText(), QStringLiteral("."));
 }
 
-TEST_F(ReplaceDialogTest, TextOutsideTheCodePageBecomesQuestionMarks)
+// The fields take any character, as the text does: saving asks about what the encoding lacks.
+TEST_F(ReplaceDialogTest, FieldsTakeEveryCharacter)
 {
     Run("FindReplace");
     for (const char* name : {"FindText", "ReplaceText"}) {
@@ -260,7 +261,7 @@ TEST_F(ReplaceDialogTest, TextOutsideTheCodePageBecomesQuestionMarks)
         field->setFocus();
         QTest::keyClicks(field, QStringLiteral("a"));
         TypeText(field, QStringLiteral("ü€ж中"));
-        EXPECT_EQ(field->text(), QStringLiteral("a?€ж?"));
+        EXPECT_EQ(field->text(), QStringLiteral("aü€ж中"));
         EXPECT_EQ(field->cursorPosition(), 5);
     }
 }
