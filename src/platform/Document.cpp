@@ -2,6 +2,7 @@
 
 #include "core/TextSearch.h"
 #include "platform/DocumentBuilder.h"
+#include "platform/FileWatch.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -26,8 +27,10 @@ void AppendLineTo(const Base& editor, const QString& line)
 
 }  // namespace
 
-TDocument::TDocument(QObject* parent) : QObject(parent), access_(std::make_unique<Base>())
+TDocument::TDocument(QObject* parent)
+    : QObject(parent), access_(std::make_unique<Base>()), watch_(new TFileWatch(this))
 {
+    connect(watch_, &TFileWatch::Touched, this, &TDocument::TellFileChanged);
     // Only the save point matters here; a notification of every change would cost each keystroke.
     access_->SendScintilla(Base::SCI_SETMODEVENTMASK, 0L);
     connect(access_.get(), &Base::SCN_SAVEPOINTLEFT, this, &TDocument::TellModified);
@@ -52,11 +55,13 @@ void TDocument::New()
 {
     replaced_.clear();
     Show(TDocumentBuilder(0).Document(*access_), {});
-    BelongTo(QString());
+    BelongTo(QString(), {});
 }
 
 bool TDocument::Open(const QString& path, const ReadProgress& progress)
 {
+    // Taken before the reading: a change that the reading may have missed then shows.
+    const TFileStamp stamp = FileStampOf(path);
     TDocumentFileReader reader(path, progress);
     // Its buffer takes the text's size at once.
     TDocumentBuilder text(reader.TextSize().value_or(0));
@@ -69,14 +74,15 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress)
         return false;
     replaced_.clear();
     Show(text.Document(*access_), {});
-    BelongTo(path);
+    BelongTo(path, stamp);
     return true;
 }
 
 void TDocument::SaveAs(const QString& path, const WriteProgress& progress)
 {
     WriteDocumentFile(path, Text(), progress);
-    BelongTo(path);
+    // From the file just written, so that this save never counts as another program's change.
+    BelongTo(path, FileStampOf(path));
 }
 
 void TDocument::AppendLine(const QString& line)
@@ -137,8 +143,11 @@ void TDocument::SetModified(bool modified)
 }
 
 // The one place where the document's file changes; the text then counts as the file's.
-void TDocument::BelongTo(const QString& path)
+void TDocument::BelongTo(const QString& path, const TFileStamp& stamp)
 {
+    stamp_ = stamp;
+    noticed_.reset();
+    watch_->Watch(path);
     SetModified(false);
     if (std::exchange(fileName_, path) != path)
         emit FileNameChanged(path);
@@ -149,4 +158,30 @@ void TDocument::TellModified()
     const bool modified = Modified();
     if (std::exchange(toldModified_, modified) != modified)
         emit ModifiedChanged(modified);
+}
+
+TDocument::TFileChange TDocument::FileChange() const
+{
+    if (fileName_.isEmpty())
+        return TFileChange::None;
+    const TFileStamp now = FileStampOf(fileName_);
+    if (now == stamp_)
+        return TFileChange::None;
+    return now.exists ? TFileChange::Changed : TFileChange::Gone;
+}
+
+bool TDocument::FileChangeNoticed() const
+{
+    return noticed_ && *noticed_ == FileStampOf(fileName_);
+}
+
+void TDocument::NoticeFileChange()
+{
+    noticed_ = FileStampOf(fileName_);
+}
+
+void TDocument::TellFileChanged()
+{
+    if (FileChange() != TFileChange::None)
+        emit FileChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "core/TextReplace.h"
 #include "platform/DocumentFile.h"
+#include "platform/FileStamp.h"
 #include "platform/ScintillaDocument.h"
 
 #include <QObject>
@@ -9,10 +10,12 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 class QsciScintillaBase;
+class TFileWatch;
 class TSearchPattern;
 
 // Where a text was shown: the caret, the first line in the window and the horizontal scroll.
@@ -27,6 +30,9 @@ struct TShownPlace {
 // whole text brings back. What the document knows of its file is kept here, beside the path.
 // Views show the text and edit it; the document tells them when another Scintilla document
 // takes the text's place.
+//
+// What another program does to the file is judged by the file's stamp (FileStamp.h) against the
+// one taken as the document read or last wrote it, so that its own saves never count.
 class TDocument : public QObject {
     Q_OBJECT
 
@@ -70,11 +76,23 @@ public:
     bool CanUndoReplacement() const { return !replaced_.empty(); }
     void UndoReplacement();
 
+    // What another program did to the file since the document read or last wrote it; None for
+    // an untitled document. The file is looked at, never read.
+    enum class TFileChange { None, Changed, Gone };
+    TFileChange FileChange() const;
+    // The user has been asked about, or told of, the file as it stands now (NoticeFileChange),
+    // since the document last read or wrote it.
+    bool FileChangeNoticed() const;
+    void NoticeFileChange();
+
 signals:
     void FileNameChanged(const QString& fileName);
     void ModifiedChanged(bool modified);
     // Another Scintilla document holds the text now, to be shown at that place.
     void TextReplaced(const TShownPlace& place);
+    // The file watch saw the file differ from what the document read or last wrote; told a
+    // moment after a burst of changes, however long the burst.
+    void FileChanged();
 
 private:
     // A text that Undo brings back: where it was shown, and whether it differs from the file
@@ -86,8 +104,9 @@ private:
     };
 
     void Show(TScintillaDocument text, const TShownPlace& place);
-    void BelongTo(const QString& path);
+    void BelongTo(const QString& path, const TFileStamp& stamp);
     void TellModified();
+    void TellFileChanged();
 
     // Reaches the Scintilla documents, and shows none of them: it holds the current one, whose
     // save point it reports.
@@ -95,6 +114,10 @@ private:
     TScintillaDocument text_;
     std::vector<TReplacedText> replaced_;
     QString fileName_;
+    // The file as the document read or last wrote it, and as the user last heard of it.
+    TFileStamp stamp_;
+    std::optional<TFileStamp> noticed_;
+    TFileWatch* watch_;
     // Set by changes made outside the undo history, which the save point cannot see.
     bool changedOutsideUndo_ = false;
     bool toldModified_ = false;

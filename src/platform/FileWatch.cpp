@@ -1,0 +1,62 @@
+#include "platform/FileWatch.h"
+
+#include <QFileInfo>
+
+TFileWatch::TFileWatch(QObject* parent) : QObject(parent)
+{
+    settle_.setSingleShot(true);
+    settle_.setInterval(SettleMs);
+    connect(&settle_, &QTimer::timeout, this, &TFileWatch::Settled);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &TFileWatch::Notice);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &TFileWatch::Notice);
+}
+
+void TFileWatch::Watch(const QString& path)
+{
+    const QString folder = path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+    if (folder != folder_) {
+        if (watcher_.directories().contains(folder_))
+            watcher_.removePath(folder_);
+        folder_ = folder;
+        WatchFolder();
+    }
+    // The watch on the file is made anew even for the same path: otherwise the late news that
+    // the program's own save replaced the file would drop the watch on the new one.
+    if (watcher_.files().contains(path_))
+        watcher_.removePath(path_);
+    path_ = path;
+    WatchFile(FileStampOf(path_));
+}
+
+// Not started again by each change, so that a file written without a pause is still told of,
+// once per settling time.
+void TFileWatch::Notice()
+{
+    if (!settle_.isActive())
+        settle_.start();
+}
+
+void TFileWatch::Settled()
+{
+    WatchFolder();
+    const TFileStamp now = FileStampOf(path_);
+    if (!now.SameFile(watched_) || !watcher_.files().contains(path_))
+        WatchFile(now);
+    emit Touched();
+}
+
+void TFileWatch::WatchFolder()
+{
+    if (!folder_.isEmpty() && !watcher_.directories().contains(folder_) && QFileInfo(folder_).isDir())
+        watcher_.addPath(folder_);
+}
+
+// A file that another took the place of sends nothing more: the watch moves to the new one.
+void TFileWatch::WatchFile(const TFileStamp& stamp)
+{
+    if (watcher_.files().contains(path_))
+        watcher_.removePath(path_);
+    watched_ = {};
+    if (stamp.exists && watcher_.addPath(path_))
+        watched_ = stamp;
+}

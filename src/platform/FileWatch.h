@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/FileStamp.h"
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+// Tells when the file at a path may have changed: written, replaced by another file, removed or
+// made anew. The file and its folder are both watched, so that the watch follows a file that a
+// rename put in the old one's place and finds a removed file once it is back. A burst of changes
+// is told once, a moment after it began; the file is never read.
+class TFileWatch : public QObject {
+    Q_OBJECT
+
+public:
+    // Long enough to gather the steps of one save by another program, short enough to seem at once.
+    static constexpr int SettleMs = 250;
+
+    explicit TFileWatch(QObject* parent = nullptr);
+
+    // Watches the file at this path from now on, and no other; an empty path watches nothing.
+    void Watch(const QString& path);
+
+signals:
+    // Something happened to the file or its folder; the file may or may not differ.
+    void Touched();
+
+private:
+    void Notice();
+    void Settled();
+    void WatchFolder();
+    void WatchFile(const TFileStamp& stamp);
+
+    QFileSystemWatcher watcher_;
+    QTimer settle_;
+    QString path_;
+    QString folder_;
+    // The file that the watch is on.
+    TFileStamp watched_;
+};
