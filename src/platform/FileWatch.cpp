@@ -20,8 +20,6 @@ void TFileWatch::Watch(const QString& path)
         folder_ = folder;
         WatchFolder();
     }
-    // The watch on the file is made anew even for the same path: otherwise the late news that
-    // the program's own save replaced the file would drop the watch on the new one.
     if (watcher_.files().contains(path_))
         watcher_.removePath(path_);
     path_ = path;
@@ -51,7 +49,9 @@ void TFileWatch::WatchFolder()
         watcher_.addPath(folder_);
 }
 
-// A file that another took the place of sends nothing more: the watch moves to the new one.
+// A file that another took the place of sends nothing more: the watch moves to the new one. It is
+// made anew even for the same file, which the program's own save may just have replaced: the late
+// news of the old file would otherwise drop the watch on the new one.
 void TFileWatch::WatchFile(const TFileStamp& stamp)
 {
     if (watcher_.files().contains(path_))

@@ -301,4 +301,22 @@ TEST_F(FileChangeTest, AWatchToldOfABurstOncePerSettlingTime)
     EXPECT_LT(touched.count(), writes);
 }
 
+TEST_F(FileChangeTest, AWatchMovedToAnotherFileHearsNothingMoreOfTheFirst)
+{
+    const QString folder = Path(QStringLiteral("другая папка"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString other = folder + QStringLiteral("/другой.txt");
+    WriteBytes(other, FirstBytes);
+    TFileWatch watch;
+    QSignalSpy touched(&watch, &TFileWatch::Touched);
+    watch.Watch(path);
+    watch.Watch(other);
+    AppendBytes(path, SecondLine);
+    RemoveFile(path);
+    // Heard, they would be told within one settling time.
+    EXPECT_FALSE(touched.wait(4 * TFileWatch::SettleMs));
+    AppendBytes(other, SecondLine);
+    EXPECT_TRUE(touched.wait(WatchTimeoutMs));
+}
+
 }  // namespace
