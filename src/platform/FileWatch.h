@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+
 // Tells when the file at a path may have changed: written, replaced by another file, removed or
 // made anew. The file and its folder are both watched, so that the watch follows a file that a
 // rename put in the old one's place and finds a removed file once it is back. A burst of changes
@@ -19,6 +21,7 @@ public:
     static constexpr int SettleMs = 250;
 
     explicit TFileWatch(QObject* parent = nullptr);
+    ~TFileWatch() override;
 
     // Watches the file at this path from now on, and no other; an empty path watches nothing.
     void Watch(const QString& path);
@@ -33,7 +36,7 @@ private:
     void WatchFolder();
     void WatchFile(const TFileStamp& stamp);
 
-    QFileSystemWatcher watcher_;
+    std::unique_ptr<QFileSystemWatcher> watcher_;
     QTimer settle_;
     QString path_;
     QString folder_;

@@ -17,6 +17,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <vector>
+
 namespace {
 
 using TFileChange = TDocument::TFileChange;
@@ -279,6 +282,31 @@ TEST_F(DocumentWatchTest, TheDocumentsOwnSavesAreNotTold)
         EXPECT_TRUE(Told(TFileChange::Changed));
         ASSERT_TRUE(document.Open(path));
     }
+}
+
+// The inotify instances that this process holds.
+int InotifyInstances()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(entry.path(), error).string() == "anon_inode:inotify")
+            ++count;
+    }
+    return count;
+}
+
+// Each takes one of the user's few (128 by default); views make documents of their own.
+TEST_F(FileChangeTest, OnlyADocumentWithAFileHoldsAWatchOfTheSystems)
+{
+    const int before = InotifyInstances();
+    std::vector<std::unique_ptr<TDocument>> documents(10);
+    for (auto& document : documents)
+        document = std::make_unique<TDocument>();
+    EXPECT_EQ(InotifyInstances(), before);
+    ASSERT_TRUE(documents[0]->Open(path));
+    documents[1]->SaveAs(Path(QStringLiteral("новый.txt")));
+    EXPECT_EQ(InotifyInstances(), before + 2);
 }
 
 // A file written without a pause is told once per settling time, never once per write.
