@@ -2,7 +2,6 @@
 
 #include "support/FileBytes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>

@@ -4,12 +4,13 @@
 #include "support/MainWindowFixture.h"
 #include "support/OtherProgram.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -86,8 +87,7 @@ private:
     };
 };
 
-// The main window with a coordinate list open, shown and active, while other programs write to
-// its file.
+// The main window and a coordinate list that other programs write to.
 class OtherProgramChangesTest : public MainWindowFixture {
 protected:
     std::unique_ptr<TScriptedPlatform> CreatePlatform() override
@@ -124,7 +124,7 @@ protected:
     ::testing::AssertionResult Asked(std::size_t count) const
     {
         if (!QTest::qWaitFor([&] { return platform->choices.size() >= count; }, WatchTimeoutMs))
-            return ::testing::AssertionFailure() << "no question asked";
+            return ::testing::AssertionFailure() << platform->choices.size() << " question(s) asked, not " << count;
         if (platform->choices.size() != count)
             return ::testing::AssertionFailure() << platform->choices.size() << " question(s) asked, not " << count;
         return ::testing::AssertionSuccess();
