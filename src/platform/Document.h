@@ -91,7 +91,8 @@ signals:
     // Another Scintilla document holds the text now, to be shown at that place.
     void TextReplaced(const TShownPlace& place);
     // The file watch saw the file differ from what the document read or last wrote; told a
-    // moment after a burst of changes, however long the burst.
+    // moment after a change, and at most once per settling time (FileWatch.h) while the changes
+    // go on.
     void FileChanged();
 
 private:

@@ -11,8 +11,9 @@
 
 // Tells when the file at a path may have changed: written, replaced by another file, removed or
 // made anew. The file and its folder are both watched, so that the watch follows a file that a
-// rename put in the old one's place and finds a removed file once it is back. A burst of changes
-// is told once, a moment after it began; the file is never read.
+// rename put in the old one's place and finds a removed file once it is back. Changes are told
+// a moment after the first of them, and at most once per settling time however long they go on;
+// the file is never read.
 class TFileWatch : public QObject {
     Q_OBJECT
 
