@@ -4,6 +4,7 @@
 #include "core/Exceptions.h"
 #include "core/TextSearch.h"
 #include "platform/DocumentBuilder.h"
+#include "platform/FileWatch.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -59,8 +60,10 @@ std::size_t RewrittenLength(std::string_view start, const std::function<void(std
 
 }  // namespace
 
-TDocument::TDocument(QObject* parent) : QObject(parent), access_(std::make_unique<Base>())
+TDocument::TDocument(QObject* parent)
+    : QObject(parent), access_(std::make_unique<Base>()), watch_(new TFileWatch(this))
 {
+    connect(watch_, &TFileWatch::Touched, this, &TDocument::TellFileChanged);
     // Only the save point matters here; a notification of every change would cost each keystroke.
     access_->SendScintilla(Base::SCI_SETMODEVENTMASK, 0L);
     connect(access_.get(), &Base::SCN_SAVEPOINTLEFT, this, &TDocument::TellModified);
@@ -118,11 +121,13 @@ void TDocument::New()
     replaced_.clear();
     encoding_ = {};
     Show(TDocumentBuilder(0).Document(*access_), {});
-    BelongTo(QString());
+    BelongTo(QString(), {});
 }
 
 bool TDocument::Open(const QString& path, const ReadProgress& progress, std::optional<TEncoding> encoding)
 {
+    // Taken before the reading: a change that the reading may have missed then shows.
+    const TFileStamp stamp = FileStampOf(path);
     TDocumentFileReader reader(path, progress);
     const TFileEncoding fileEncoding = reader.Prepare(encoding);
     if (reader.Stopped())
@@ -141,14 +146,15 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress, std::opt
     replaced_.clear();
     encoding_ = fileEncoding;
     Show(text.Document(*access_), {});
-    BelongTo(path);
+    BelongTo(path, stamp);
     return true;
 }
 
 void TDocument::SaveAs(const QString& path, const WriteProgress& progress)
 {
     WriteDocumentFile(path, Text(), encoding_, progress);
-    BelongTo(path);
+    // From the file just written, so that this save never counts as another program's change.
+    BelongTo(path, FileStampOf(path));
 }
 
 void TDocument::AppendLine(const QString& line)
@@ -242,8 +248,11 @@ void TDocument::SetModified(bool modified)
 }
 
 // The one place where the document's file changes; the text then counts as the file's.
-void TDocument::BelongTo(const QString& path)
+void TDocument::BelongTo(const QString& path, const TFileStamp& stamp)
 {
+    stamp_ = stamp;
+    noticed_.reset();
+    watch_->Watch(path);
     SetModified(false);
     if (std::exchange(fileName_, path) != path)
         emit FileNameChanged(path);
@@ -254,4 +263,30 @@ void TDocument::TellModified()
     const bool modified = Modified();
     if (std::exchange(toldModified_, modified) != modified)
         emit ModifiedChanged(modified);
+}
+
+TDocument::TFileChange TDocument::FileChange() const
+{
+    if (fileName_.isEmpty())
+        return TFileChange::None;
+    const TFileStamp now = FileStampOf(fileName_);
+    if (now == stamp_)
+        return TFileChange::None;
+    return now.exists ? TFileChange::Changed : TFileChange::Gone;
+}
+
+bool TDocument::FileChangeNoticed() const
+{
+    return noticed_ && *noticed_ == FileStampOf(fileName_);
+}
+
+void TDocument::NoticeFileChange()
+{
+    noticed_ = FileStampOf(fileName_);
+}
+
+void TDocument::TellFileChanged()
+{
+    if (FileChange() != TFileChange::None)
+        emit FileChanged();
 }

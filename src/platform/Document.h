@@ -4,6 +4,7 @@
 #include "core/TextEncoding.h"
 #include "core/TextReplace.h"
 #include "platform/DocumentFile.h"
+#include "platform/FileStamp.h"
 #include "platform/ScintillaDocument.h"
 
 #include <QObject>
@@ -17,6 +18,7 @@
 
 class QsciScintillaBase;
 class TDocumentBuilder;
+class TFileWatch;
 class TSearchPattern;
 
 // Where a text was shown: the caret, the first line in the window and the horizontal scroll.
@@ -39,6 +41,9 @@ struct TTextPlace {
 // of its file is kept here, beside the path.
 // Views show the text and edit it; the document tells them when another Scintilla document
 // takes the text's place.
+//
+// What another program does to the file is judged by the file's stamp (FileStamp.h) against the
+// one taken as the document read or last wrote it, so that its own saves never count.
 class TDocument : public QObject {
     Q_OBJECT
 
@@ -102,6 +107,15 @@ public:
     // Every character that the encoding cannot hold as '?', the same way.
     void ReplaceUnencodable(const TShownPlace& shown);
 
+    // What another program did to the file since the document read or last wrote it; None for
+    // an untitled document. The file is looked at, never read.
+    enum class TFileChange { None, Changed, Gone };
+    TFileChange FileChange() const;
+    // The user has been asked about, or told of, the file as it stands now (NoticeFileChange),
+    // since the document last read or wrote it.
+    bool FileChangeNoticed() const;
+    void NoticeFileChange();
+
 signals:
     void FileNameChanged(const QString& fileName);
     void ModifiedChanged(bool modified);
@@ -109,6 +123,10 @@ signals:
     void TextReplaced(const TShownPlace& place);
     // The encoding or the style of the line breaks may have changed.
     void FormatChanged();
+    // The file watch saw the file differ from what the document read or last wrote; told a
+    // moment after a change, and at most once per settling time (FileWatch.h) while the changes
+    // go on.
+    void FileChanged();
 
 private:
     // A text that Undo brings back: where it was shown, and whether it differs from the file
@@ -121,8 +139,9 @@ private:
 
     void TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& shown, std::size_t caret);
     void Show(TScintillaDocument text, const TShownPlace& place);
-    void BelongTo(const QString& path);
+    void BelongTo(const QString& path, const TFileStamp& stamp);
     void TellModified();
+    void TellFileChanged();
 
     // Reaches the Scintilla documents, and shows none of them: it holds the current one, whose
     // save point it reports.
@@ -131,6 +150,10 @@ private:
     std::vector<TReplacedText> replaced_;
     QString fileName_;
     TFileEncoding encoding_;
+    // The file as the document read or last wrote it, and as the user last heard of it.
+    TFileStamp stamp_;
+    std::optional<TFileStamp> noticed_;
+    TFileWatch* watch_;
     // Set by changes made outside the undo history, which the save point cannot see.
     bool changedOutsideUndo_ = false;
     bool toldModified_ = false;

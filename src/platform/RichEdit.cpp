@@ -68,6 +68,27 @@ TShownPlace TRichEdit::Place() const
             SendScintilla(SCI_GETXOFFSET)};
 }
 
+TRichEdit::TLinePlace TRichEdit::LinePlace() const
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long firstShown = SendScintilla(SCI_GETFIRSTVISIBLELINE);
+    return {SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret)),
+            SendScintilla(SCI_GETCOLUMN, static_cast<unsigned long>(caret)),
+            SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(firstShown)),
+            SendScintilla(SCI_GETXOFFSET)};
+}
+
+void TRichEdit::ShowLinePlace(const TLinePlace& place)
+{
+    const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
+    const auto line = static_cast<unsigned long>(std::min(place.line, lastLine));
+    const long caret = SendScintilla(SCI_FINDCOLUMN, line, place.column);
+    SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(caret));
+    const auto firstLine = static_cast<unsigned long>(std::min(place.firstLine, lastLine));
+    SendScintilla(SCI_SETFIRSTVISIBLELINE, SendScintilla(SCI_VISIBLEFROMDOCLINE, firstLine));
+    SendScintilla(SCI_SETXOFFSET, place.xOffset);
+}
+
 void TRichEdit::Undo()
 {
     if (SendScintilla(SCI_CANUNDO) == 0 && document_->CanUndoReplacement())

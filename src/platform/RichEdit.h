@@ -59,6 +59,17 @@ public:
 
     // Where the caret and the view stand, for the document to bring back.
     TShownPlace Place() const;
+    // The same by lines, which outlast a new text of the file: the caret's line and column (a
+    // tab counting as its width), the first line in the window and the horizontal scroll.
+    struct TLinePlace {
+        long line;
+        long column;
+        long firstLine;
+        long xOffset;
+    };
+    TLinePlace LinePlace() const;
+    // Back at those lines, as far as the text now has them.
+    void ShowLinePlace(const TLinePlace& place);
     TTextPlace CaretPlace() const;
     std::size_t LineCount() const;
     // Puts the caret at the start of the line (counted from 1) and scrolls it into view with

@@ -22,11 +22,14 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QTimer>
 #include <QStatusBar>
+
+#include <utility>
 
 QString StartDir;
 TMarvoltMain* MarvoltMain = nullptr;
@@ -62,6 +65,22 @@ const QString UnencodableQuestion = QStringLiteral(
     "Сохранить файл в кодировке UTF-8 или заменить эти символы знаком «?»?");
 const QStringList UnencodableAnswers = {QStringLiteral("Сохранить в UTF-8"), QStringLiteral("Заменить на «?»"),
                                         QStringLiteral("Отмена")};
+const QString FileChangedText = QStringLiteral("Файл «%1» изменён другой программой.\nПеречитать его?");
+const QString FileChangedEditedText = QStringLiteral(
+    "Файл «%1» изменён другой программой, а в окне есть несохранённые правки.\n"
+    "Перечитать файл? Ваши правки будут потеряны.");
+const QString RereadButton = QStringLiteral("&Перечитать");
+const QString KeepTextButton = QStringLiteral("&Оставить как есть");
+const QString RereadLosingEditsButton = QStringLiteral("&Перечитать и потерять правки");
+const QString KeepEditsButton = QStringLiteral("&Оставить мои правки");
+const QString OverwriteText = QStringLiteral(
+    "Файл «%1» изменён другой программой после того, как был открыт или сохранён здесь.\n"
+    "Записать поверх него текст из окна? Изменения другой программы будут потеряны.");
+const QString OverwriteButton = QStringLiteral("&Перезаписать");
+const QString KeepFileButton = QStringLiteral("&Не перезаписывать");
+const QString FileGoneText = QStringLiteral(
+    "Файл «%1» удалён или перемещён другой программой.\n"
+    "Текст остаётся в окне; сохраните его, чтобы записать файл снова.");
 
 TPlatform& Platform()
 {
@@ -87,6 +106,32 @@ QString WithCodePoint(const std::string& character)
 }
 
 }  // namespace
+
+// While the document's file is read, written or asked about, the window does not look at it
+// again: a check that comes meanwhile, from the events that a progress window or a question
+// serves, runs once the outermost such work is done.
+class TMarvoltMain::TFileWork {
+public:
+    explicit TFileWork(TMarvoltMain& window)
+        : window_(window), outermost_(!std::exchange(window.fileBusy_, true))
+    {
+    }
+    ~TFileWork()
+    {
+        if (!outermost_)
+            return;
+        window_.fileBusy_ = false;
+        if (std::exchange(window_.fileCheckPending_, false))
+            QTimer::singleShot(0, &window_,
+                               [window = &window_] { RunHandler([window] { window->CheckDocumentFile(); }); });
+    }
+    TFileWork(const TFileWork&) = delete;
+    TFileWork& operator=(const TFileWork&) = delete;
+
+private:
+    TMarvoltMain& window_;
+    bool outermost_;
+};
 
 TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_unique<Ui::TMarvoltMain>())
 {
@@ -158,6 +203,7 @@ void TMarvoltMain::ConnectCommands()
     ConnectHandler(encodings, &TEncodingMenu::ReopenChosen, this, &TMarvoltMain::EncodingReopenClick);
     ConnectHandler(encodings, &TEncodingMenu::SaveEncodingChosen, this, &TMarvoltMain::EncodingSaveClick);
     ConnectHandler(encodings, &TEncodingMenu::LineBreakChosen, this, &TMarvoltMain::EncodingLineBreaksClick);
+    ConnectHandler(MainDocument, &TDocument::FileChanged, this, &TMarvoltMain::MainDocumentFileChanged);
 }
 
 // The program's own boxes are captioned with the product title.
@@ -212,6 +258,7 @@ void TMarvoltMain::DoFileCreate()
     if (!SaveOrDiscardChanges())
         return;
     MainDocument->New();
+    keptWhileActive_ = false;
 }
 
 void TMarvoltMain::DoFileOpen()
@@ -226,12 +273,16 @@ void TMarvoltMain::DoFileOpen()
 // Read before anything changes, so a file that cannot be opened, or an open
 // cancelled from its progress window, leaves the document, its path and its
 // caption as they were.
-void TMarvoltMain::OpenDocument(const QString& path, std::optional<TEncoding> encoding)
+bool TMarvoltMain::OpenDocument(const QString& path, std::optional<TEncoding> encoding)
 {
+    TFileWork work(*this);
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(QFileInfo(path).fileName()), true);
-    MainDocument->Open(
-        path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); }, encoding);
+    if (!MainDocument->Open(
+            path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); }, encoding))
+        return false;
+    keptWhileActive_ = false;
+    return true;
 }
 
 void TMarvoltMain::OpenCommandLineFile(const QString& argument)
@@ -253,11 +304,13 @@ void TMarvoltMain::MainMemoFileDrop(const QString& path)
 // caption and the next Save, as they were.
 bool TMarvoltMain::SaveDocumentAs(const QString& path)
 {
-    if (!SettleUnencodable())
+    TFileWork work(*this);
+    if (!MayOverwrite(path) || !SettleUnencodable())
         return false;
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, SavingFile.arg(QFileInfo(path).fileName()), false);
     MainDocument->SaveAs(path, [&progress](qint64 done, qint64 total) { progress->Step(done, total); });
+    keptWhileActive_ = false;
     return true;
 }
 
@@ -349,6 +402,97 @@ void TMarvoltMain::showEvent(QShowEvent* event)
     QRect frame = frameGeometry();
     frame.moveCenter(screen()->geometry().center());
     move(frame.topLeft());
+}
+
+// ---- What another program does to the document's file ----------------------------------------
+
+void TMarvoltMain::MainDocumentFileChanged()
+{
+    CheckDocumentFile();
+}
+
+// An active window looks at its file at once. Leaving it lets a change that the user kept the
+// text against be asked about again on the way back; leaving it for the window's own question
+// or progress window does not count.
+void TMarvoltMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        RunHandler([this] { CheckDocumentFile(); });
+    else if (!fileBusy_)
+        keptWhileActive_ = false;
+}
+
+// Once per change that another program made to the file, and only in an active window: the user
+// is asked whether to read the file again, or told that it is gone.
+void TMarvoltMain::CheckDocumentFile()
+{
+    if (!isActiveWindow())
+        return;
+    if (fileBusy_) {
+        fileCheckPending_ = true;
+        return;
+    }
+    using enum TDocument::TFileChange;
+    const TDocument::TFileChange change = MainDocument->FileChange();
+    if (change == None || MainDocument->FileChangeNoticed() || (change == Changed && keptWhileActive_))
+        return;
+    TFileWork work(*this);
+    MainDocument->NoticeFileChange();
+    if (change == Gone) {
+        // The text is all that is left of the file: the save prompts guard it from here.
+        MainDocument->SetModified(true);
+        ShowMessage(FileGoneText.arg(MainDocument->FileName()), TMessageButtons::Ok, TMessageIcon::Information);
+        return;
+    }
+    if (AskToReread())
+        RereadDocument();
+    else
+        keptWhileActive_ = true;
+}
+
+// Unsaved edits are kept unless the user chooses to lose them.
+bool TMarvoltMain::AskToReread()
+{
+    const bool edited = MainDocument->Modified();
+    TChoiceBox box;
+    box.Caption = ProductTitle;
+    box.Text = (edited ? FileChangedEditedText : FileChangedText).arg(MainDocument->FileName());
+    box.Icon = edited ? TMessageIcon::Warning : TMessageIcon::Question;
+    box.Buttons = edited ? QStringList{RereadLosingEditsButton, KeepEditsButton}
+                         : QStringList{RereadButton, KeepTextButton};
+    box.Default = edited ? 1 : 0;
+    box.Escape = 1;
+    return Platform().AskChoice(this, box) == 0;
+}
+
+// Read as Open reads, progress window and all; the caret and the view stay at their lines.
+void TMarvoltMain::RereadDocument()
+{
+    const TRichEdit::TLinePlace place = MainMemo->LinePlace();
+    if (OpenDocument(MainDocument->FileName()))
+        MainMemo->ShowLinePlace(place);
+}
+
+// Before the document's own file is written over: false when another program changed it since
+// the document read or wrote it and the user keeps that program's text, which nothing writes then.
+bool TMarvoltMain::MayOverwrite(const QString& path)
+{
+    const QString own = MainDocument->FileName();
+    if (own.isEmpty() || QFileInfo(path) != QFileInfo(own) ||
+        MainDocument->FileChange() != TDocument::TFileChange::Changed)
+        return true;
+    MainDocument->NoticeFileChange();
+    TChoiceBox box;
+    box.Caption = ProductTitle;
+    box.Text = OverwriteText.arg(own);
+    box.Icon = TMessageIcon::Warning;
+    box.Buttons = {OverwriteButton, KeepFileButton};
+    box.Default = 1;
+    box.Escape = 1;
+    return Platform().AskChoice(this, box) == 0;
 }
 
 void TMarvoltMain::PrintParamClick()

@@ -14,6 +14,7 @@ namespace Ui {
 class TMarvoltMain;
 }
 class QCloseEvent;
+class QEvent;
 class QLabel;
 class QShowEvent;
 class TFindDialog;
@@ -85,20 +86,23 @@ public:
     void EncodingReopenClick(TEncoding encoding);
     void EncodingSaveClick(const TFileEncoding& encoding);
     void EncodingLineBreaksClick(TLineBreak style);
+    void MainDocumentFileChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void DoFileCreate();
     void DoFileOpen();
-    void OpenDocument(const QString& path, std::optional<TEncoding> encoding = {});
-    // True when the text reached its file; false when a dialog was cancelled. A write
-    // that fails throws.
+    // False when the open was stopped from its progress window.
+    bool OpenDocument(const QString& path, std::optional<TEncoding> encoding = {});
+    // True when the text reached its file; false when a dialog was cancelled, the user kept
+    // what another program wrote to the file, or chose to write nothing rather than lose
+    // characters the encoding lacks. A write that fails throws.
     bool DoFileSaveAs();
     bool DoFileSave();
-    // False when the user chose to write nothing.
     bool SaveDocumentAs(const QString& path);
     bool SettleUnencodable();
     void DoFileExit();
@@ -125,8 +129,24 @@ private:
     void ConnectCommands();
     bool SaveOrDiscardChanges();
 
+    // What another program does to the document's file.
+    class TFileWork;
+    void CheckDocumentFile();
+    bool AskToReread();
+    void RereadDocument();
+    bool MayOverwrite(const QString& path);
+
     std::unique_ptr<Ui::TMarvoltMain> ui_;
     bool placed_ = false;
+    // The document's file is being read, written or asked about (TFileWork); a check of the
+    // file that came meanwhile waits for the end of it.
+    bool fileBusy_ = false;
+    bool fileCheckPending_ = false;
+    // The user kept the text against another program's change, and since then the window stayed
+    // active and the document read and wrote no file: later changes wait for Save, or for the
+    // window to be left and activated again, so that a file written every second does not ask
+    // every second.
+    bool keptWhileActive_ = false;
 };
 
 // The one main window; set by the program entry.

@@ -228,6 +228,7 @@ public:
     void ExpectEveryAnswerTaken() const
     {
         EXPECT_TRUE(boxAnswers.empty()) << boxAnswers.size() << " scripted message box answer(s) left";
+        EXPECT_TRUE(choiceAnswers.empty()) << choiceAnswers.size() << " scripted choice box answer(s) left";
         EXPECT_TRUE(dialogAnswers.empty()) << dialogAnswers.size() << " scripted file dialog answer(s) left";
         EXPECT_TRUE(fontAnswers.empty()) << fontAnswers.size() << " scripted font dialog answer(s) left";
         EXPECT_TRUE(progressAnswers.empty()) << progressAnswers.size() << " scripted progress window(s) left";

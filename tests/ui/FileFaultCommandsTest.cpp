@@ -1,9 +1,11 @@
+#include "platform/FileWatch.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -319,6 +321,9 @@ struct SaveFault {
     const char* error;
     const std::string* fileAfter;
     bool modifiedAfter;
+    // The answer to the question whether to write over what another program wrote, when it
+    // must be asked.
+    std::optional<bool> overwrite = std::nullopt;
 };
 
 void Nothing(FileFaultCommandsTest&) {}
@@ -338,7 +343,10 @@ TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
         return;
     for (const bool confirmed : row.dialogs)
         platform->dialogAnswers.push_back(confirmed ? std::optional<QString>(docPath) : std::nullopt);
-    if (row.dialogs.empty() || row.dialogs.front())
+    if (row.overwrite)
+        platform->choiceAnswers.push_back(*row.overwrite ? QStringLiteral("&Перезаписать")
+                                                         : QStringLiteral("&Не перезаписывать"));
+    if ((row.dialogs.empty() || row.dialogs.front()) && row.overwrite.value_or(true))
         platform->progressAnswers.push_back(std::nullopt);
     if (row.error)
         platform->boxAnswers.push_back(Ok);
@@ -348,6 +356,7 @@ TEST_P(SaveFaultTest, LeavesTheFileAndTheDocumentAsExpected)
 
     EXPECT_TRUE(platform->dialogAnswers.empty()) << "a scripted dialog was not run";
     EXPECT_EQ(platform->dialogProposals, QStringList(qsizetype(row.dialogs.size()), docPath));
+    EXPECT_EQ(platform->choices.size(), std::size_t(row.overwrite.has_value()));
     if (row.error) {
         ASSERT_EQ(platform->boxes.size(), 1u);
         EXPECT_EQ(platform->boxes[0].text, QString::fromUtf8(row.error).replace(QStringLiteral("{Doc}"), docPath));
@@ -394,11 +403,37 @@ INSTANTIATE_TEST_SUITE_P(
                   {}, nullptr, &TypedOverOldBytes, false},
         SaveFault{"ReplacedByAnotherProgram", Nothing,
                   [](FileFaultCommandsTest& t) { t.ReplaceDocument(OtherBytes, 0644); }, {}, nullptr,
-                  &TypedOverOldBytes, false},
+                  &TypedOverOldBytes, false, true},
+        SaveFault{"ReplacedByAnotherProgramKeptOnDisk", Nothing,
+                  [](FileFaultCommandsTest& t) { t.ReplaceDocument(OtherBytes, 0644); }, {}, nullptr, &OtherBytes,
+                  true, false},
         SaveFault{"ReplacedByAReadOnlyFile", Nothing,
                   [](FileFaultCommandsTest& t) { t.ReplaceDocument(OtherBytes, 0444); }, {false}, nullptr,
                   &OtherBytes, true}),
     [](const ::testing::TestParamInfo<SaveFault>& info) { return std::string(info.param.name); });
+
+// The file that a failed save leaves as it was is no other program's change: the window, active
+// and hearing what the save did in the folder, asks nothing.
+TEST_F(FileFaultCommandsTest, AFailedSaveIntoAFullFileSystemAsksNothing)
+{
+    fileSystem.emplace(folder, "64k");
+    if (!fileSystem->Mounted())
+        GTEST_SKIP() << fileSystem->Error();
+    OpenModifiedDocument();
+    ShowActive();
+    ASSERT_EQ(fileSystem->Fill(), ENOSPC);
+    QSignalSpy touched(window->MainDocument->findChild<TFileWatch*>(), &TFileWatch::Touched);
+    platform->progressAnswers = {std::nullopt};
+    platform->boxAnswers = {Ok};
+    Run("FileSave");
+    ASSERT_EQ(platform->boxes.size(), 1u);
+    EXPECT_TRUE(platform->boxes[0].IsErrorBox());
+
+    ASSERT_TRUE(touched.wait(20000));
+    EXPECT_TRUE(platform->choices.empty());
+    EXPECT_EQ(ReadBytes(docPath), OldBytes);
+    EXPECT_TRUE(Modified());
+}
 
 TEST_F(FileFaultCommandsTest, SaveThroughASymbolicLinkReplacesItsTarget)
 {

@@ -3,6 +3,7 @@
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
+#include "support/OtherProgram.h"
 #include "support/TextHistoryModel.h"
 #include "ui/ReplaceDialog.h"
 
@@ -32,6 +33,9 @@ bool WordWrapOn(const TMarvoltMain& window) { return window.MainMemo->WordWrap()
 // From start to end with the caret at the end; the caret alone when both are equal.
 void SelectRange(TMarvoltMain& window, std::size_t start, std::size_t end) { window.MainMemo->Select(start, end - start); }
 QWidget* KeyTarget(TMarvoltMain& window) { return window.MainMemo; }
+// The user goes to another program, and comes back to the window.
+void LeaveWindow() { QApplication::setActiveWindow(nullptr); }
+void ActivateWindow(TMarvoltMain& window) { QApplication::setActiveWindow(&window); }
 
 // The window with its scripted platform, new for each seed.
 class RandomCommandWindow : public MainWindowFixture {
@@ -138,7 +142,7 @@ std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const 
 
 enum class TKind {
     Type, Delete, Backspace, Cut, Copy, Paste, DeleteSelection, Undo, ReplaceAll, WordWrap, GoToLine,
-    DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable
+    DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable, OtherProgramWrites, ComeBack
 };
 
 struct TCommand {
@@ -160,7 +164,21 @@ struct TCommand {
     TMessageAnswer answer = TMessageAnswer::No;
     std::optional<QString> saveName;
     QString openName;
+    // While the user is in another program, another one appends this text to the document's file,
+    // or writes the file anew with it, by a rename.
+    bool appends = false;
+    std::string written;
+    // A question about another program's change answered with its first button (read the file
+    // again, or write over it), or with the one that keeps the text or the file.
+    bool firstChoice = false;
 };
+
+const QString Reread = QStringLiteral("&Перечитать");
+const QString KeepText = QStringLiteral("&Оставить как есть");
+const QString RereadLosingEdits = QStringLiteral("&Перечитать и потерять правки");
+const QString KeepEdits = QStringLiteral("&Оставить мои правки");
+const QString Overwrite = QStringLiteral("&Перезаписать");
+const QString KeepFile = QStringLiteral("&Не перезаписывать");
 
 const char* AnswerName(TMessageAnswer answer)
 {
@@ -176,10 +194,11 @@ const char* AnswerName(TMessageAnswer answer)
 // the model predicts it.
 struct TScript {
     std::vector<TMessageAnswer> boxes;
+    // The captions of the buttons pressed.
+    std::vector<QString> choices;
     std::vector<std::optional<QString>> fileDialogs;  // names; none cancels
     std::vector<std::optional<QString>> lineDialogs;
     int progresses = 0;
-    std::vector<QString> written;
     std::optional<QString> status;
     // The windows in the order they come, for the report.
     std::vector<std::string> windows;
@@ -188,6 +207,12 @@ struct TScript {
     {
         boxes.push_back(answer);
         windows.push_back(std::string(what) + ": " + AnswerName(answer));
+    }
+
+    void Choice(const char* what, const QString& answer)
+    {
+        choices.push_back(answer);
+        windows.push_back(std::string(what) + ": " + Quoted(answer));
     }
 
     void FileDialog(const char* what, const std::optional<QString>& name)
@@ -228,6 +253,11 @@ std::string Describe(const TCommand& c, const TScript& script)
     case TKind::SaveAs: out << "save as"; break;
     case TKind::OpenSaved: out << "open"; break;
     case TKind::OpenUnreadable: out << "open a file that cannot be read"; break;
+    case TKind::OtherProgramWrites:
+        out << "while the user is elsewhere, another program " << (c.appends ? "appends " : "writes the file anew as ")
+            << Quoted(c.written);
+        break;
+    case TKind::ComeBack: out << "the user comes back to the window from another program"; break;
     }
     for (const std::string& window : script.windows)
         out << "; " << window;
@@ -249,28 +279,49 @@ struct TWindowModel {
     // What the last save of each name wrote, and the name saved last.
     std::map<QString, std::string> files;
     QString lastSaved;
+    // Another program wrote the document's file since the window read or wrote it, and whether the
+    // user was asked about the file as it stands.
+    bool changedOutside = false;
+    bool askedAbout = false;
 
     QString PathOf(const QString& name) const { return QDir(folder).filePath(name); }
     QString Caption() const { return QStringLiteral("Марвольт - ") + (path.isEmpty() ? QStringLiteral("Безымянный") : path); }
 };
 
-void Write(TWindowModel& m, const QString& path, TScript& script)
+// The document takes the file as it is now.
+void BelongTo(TWindowModel& m, const QString& path)
 {
+    m.path = path;
+    m.changedOutside = false;
+    m.askedAbout = false;
+}
+
+// Nothing that another program wrote to the document's file is written over without a question.
+bool MayOverwrite(TWindowModel& m, const QString& path, const TCommand& c, TScript& script)
+{
+    if (path != m.path || !m.changedOutside)
+        return true;
+    m.askedAbout = true;
+    script.Choice("overwrite question", c.firstChoice ? Overwrite : KeepFile);
+    return c.firstChoice;
+}
+
+bool Write(TWindowModel& m, const QString& path, const TCommand& c, TScript& script)
+{
+    if (!MayOverwrite(m, path, c, script))
+        return false;
     ++script.progresses;
     m.files[path] = m.document.Text();
     m.lastSaved = QDir(m.folder).relativeFilePath(path);
-    script.written.push_back(path);
     m.document.MarkSaved();
+    BelongTo(m, path);
+    return true;
 }
 
 bool SaveAs(TWindowModel& m, const TCommand& c, TScript& script)
 {
     script.FileDialog("save dialog", c.saveName);
-    if (!c.saveName)
-        return false;
-    Write(m, m.PathOf(*c.saveName), script);
-    m.path = m.PathOf(*c.saveName);
-    return true;
+    return c.saveName && Write(m, m.PathOf(*c.saveName), c, script);
 }
 
 // An untitled document is written by Save As and then once more.
@@ -278,8 +329,7 @@ bool Save(TWindowModel& m, const TCommand& c, TScript& script)
 {
     if (m.path.isEmpty() && !SaveAs(m, c, script))
         return false;
-    Write(m, m.path, script);
-    return true;
+    return Write(m, m.path, c, script);
 }
 
 bool SaveOrDiscard(TWindowModel& m, const TCommand& c, TScript& script)
@@ -300,9 +350,39 @@ void Open(TWindowModel& m, const TCommand& c, TScript& script)
         script.Box("error box", TMessageAnswer::Ok);
         return;
     }
-    m.path = m.PathOf(c.openName);
+    BelongTo(m, m.PathOf(c.openName));
     m.document.Reset(m.files.at(m.path));
     m.caret = 0;
+}
+
+void OtherProgramWrites(TWindowModel& m, const TCommand& c)
+{
+    std::string& file = m.files.at(m.path);
+    file = c.appends ? file + c.written : c.written;
+    m.changedOutside = true;
+    m.askedAbout = false;
+}
+
+// Once per change, the question whether to read the file again; read again, the caret stays on
+// its line where the new text has it.
+void ComeBack(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    if (!m.changedOutside || m.askedAbout)
+        return;
+    m.askedAbout = true;
+    if (m.document.Modified())
+        script.Choice("question with edits", c.firstChoice ? RereadLosingEdits : KeepEdits);
+    else
+        script.Choice("question", c.firstChoice ? Reread : KeepText);
+    if (!c.firstChoice)
+        return;
+    ++script.progresses;
+    const std::optional<std::size_t> line =
+        m.caret ? std::optional(LineAt(m.document.Text(), *m.caret)) : std::nullopt;
+    m.document.Reset(m.files.at(m.path));
+    BelongTo(m, m.path);
+    if (line)
+        m.caret = LineStart(m.document.Text(), std::min(*line, LineCount(m.document.Text())));
 }
 
 void ReplaceAll(TWindowModel& m, const TCommand& c, TScript& script)
@@ -395,7 +475,7 @@ TScript Apply(TWindowModel& m, const TCommand& c)
     case TKind::New:
         if (SaveOrDiscard(m, c, script)) {
             m.document.Reset("");
-            m.path.clear();
+            BelongTo(m, QString());
             m.caret = 0;
         }
         break;
@@ -403,6 +483,8 @@ TScript Apply(TWindowModel& m, const TCommand& c)
     case TKind::SaveAs: SaveAs(m, c, script); break;
     case TKind::OpenSaved:
     case TKind::OpenUnreadable: Open(m, c, script); break;
+    case TKind::OtherProgramWrites: OtherProgramWrites(m, c); break;
+    case TKind::ComeBack: ComeBack(m, c, script); break;
     }
     return script;
 }
@@ -422,11 +504,12 @@ public:
     TCommand Next(const TWindowModel& m)
     {
         // Typing and Undo most, so that Undo meets every kind of step and the save point.
-        static const std::vector<int> weights = {20, 6, 6, 4, 3, 5, 3, 14, 6, 2, 4, 4, 3, 4, 3, 3, 2};
+        static const std::vector<int> weights = {20, 6, 6, 4, 3, 5, 3, 14, 6, 2, 4, 4, 3, 4, 3, 3, 2, 4, 4};
         TCommand c{static_cast<TKind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_))};
         const std::string& text = m.document.Text();
         const bool selects = c.kind == TKind::Cut || c.kind == TKind::Copy || c.kind == TKind::DeleteSelection;
-        if ((selects && Places(text).size() < 2) || (c.kind == TKind::OpenSaved && m.files.empty()))
+        if ((selects && Places(text).size() < 2) || (c.kind == TKind::OpenSaved && m.files.empty()) ||
+            (c.kind == TKind::OtherProgramWrites && m.path.isEmpty()))
             c.kind = TKind::Type;
         switch (c.kind) {
         case TKind::Type:
@@ -451,8 +534,10 @@ public:
         case TKind::DateLine: c.time = QTime(Number(0, 23), Number(0, 59), Number(0, 59)); break;
         case TKind::OpenSaved: c.openName = m.lastSaved; break;
         case TKind::OpenUnreadable: c.openName = UnreadableNames[Number(0, 1)]; break;
+        case TKind::OtherProgramWrites: FillOtherProgramWrites(c, m.files.at(m.path)); break;
         default: break;
         }
+        c.firstChoice = Number(0, 1) == 0;
         c.answer = std::array{TMessageAnswer::Yes, TMessageAnswer::No, TMessageAnswer::Cancel}[Number(0, 2)];
         if (Number(0, 4) > 0)
             c.saveName = SaveNames[Number(0, 2)];
@@ -491,6 +576,17 @@ private:
         c.with = Number(0, 5) == 0 ? std::string() : Typed(true);
         c.wholeWord = Number(0, 2) == 0;
         c.matchCase = Number(0, 1) == 0;
+    }
+
+    // A point added at the end, or a line put in anywhere by a program that writes the file anew:
+    // the file only grows, so that each write changes its size, which the window sees whatever
+    // the file system's clock says (FileStamp.h).
+    void FillOtherProgramWrites(TCommand& c, const std::string& file)
+    {
+        const std::string line = Typed(true) + "\r\n";
+        c.appends = Number(0, 1) == 0;
+        const std::size_t at = LineStart(file, Number(1, static_cast<int>(LineCount(file))));
+        c.written = c.appends ? line : std::string(file).insert(at, line);
     }
 
     void FillGoToLine(TCommand& c, std::size_t lines)
@@ -541,9 +637,11 @@ protected:
         for (const TCommand& command : commands) {
             scripts.push_back(Apply(model, command));
             const std::size_t boxesBefore = platform->boxes.size();
+            const std::size_t choicesBefore = platform->choices.size();
             Queue(model, scripts.back());
             Execute(command);
-            const std::vector<std::string> differences = Differences(model, scripts.back(), boxesBefore);
+            const std::vector<std::string> differences =
+                Differences(model, scripts.back(), boxesBefore, choicesBefore);
             if (!differences.empty()) {
                 FAIL() << Report(seed, commands, scripts, differences);
             }
@@ -553,6 +651,7 @@ protected:
     void Queue(const TWindowModel& m, const TScript& script)
     {
         platform->boxAnswers.assign(script.boxes.begin(), script.boxes.end());
+        platform->choiceAnswers.assign(script.choices.begin(), script.choices.end());
         for (const auto& name : script.fileDialogs)
             platform->dialogAnswers.push_back(name ? std::optional(m.PathOf(*name)) : std::nullopt);
         platform->lineAnswers.assign(script.lineDialogs.begin(), script.lineDialogs.end());
@@ -594,6 +693,19 @@ protected:
         case TKind::SaveAs: Run("FileSaveAs"); break;
         case TKind::OpenSaved:
         case TKind::OpenUnreadable: Run("FileOpen"); break;
+        case TKind::OtherProgramWrites: {
+            LeaveWindow();
+            const QString path = DocumentPath(*window);
+            if (c.appends)
+                AppendBytes(path, EncodeText(c.written));
+            else
+                ReplaceByRename(path, EncodeText(c.written));
+            break;
+        }
+        case TKind::ComeBack:
+            LeaveWindow();
+            ActivateWindow(*window);
+            break;
         }
     }
 
@@ -613,7 +725,8 @@ protected:
     }
 
     // What the window shows that the model did not predict; empty when all agree.
-    std::vector<std::string> Differences(const TWindowModel& m, const TScript& script, std::size_t boxesBefore) const
+    std::vector<std::string> Differences(const TWindowModel& m, const TScript& script, std::size_t boxesBefore,
+                                         std::size_t choicesBefore) const
     {
         std::vector<std::string> found;
         const auto expect = [&found](bool same, const std::string& what, const std::string& is, const std::string& expected) {
@@ -635,16 +748,20 @@ protected:
                flag(WordWrapOn(*window)), flag(m.wordWrap));
         expect(platform->boxes.size() - boxesBefore == script.boxes.size(), "the count of message boxes",
                std::to_string(platform->boxes.size() - boxesBefore), std::to_string(script.boxes.size()));
-        const std::size_t unused = platform->boxAnswers.size() + platform->dialogAnswers.size() +
-                                   platform->lineAnswers.size() + platform->progressAnswers.size();
+        expect(platform->choices.size() - choicesBefore == script.choices.size(), "the count of questions",
+               std::to_string(platform->choices.size() - choicesBefore), std::to_string(script.choices.size()));
+        const std::size_t unused = platform->boxAnswers.size() + platform->choiceAnswers.size() +
+                                   platform->dialogAnswers.size() + platform->lineAnswers.size() +
+                                   platform->progressAnswers.size();
         expect(unused == 0, "the count of scripted answers no window took", std::to_string(unused), "0");
         if (script.status) {
             const QString status = window->statusBar()->currentMessage();
             expect(status == *script.status, "the status bar", Quoted(status), Quoted(*script.status));
         }
-        for (const QString& path : script.written) {
+        // Every file, so that nothing another program wrote is written over unasked.
+        for (const auto& [path, text] : m.files) {
             const std::string bytes = ReadBytes(path);
-            const std::string expected = EncodeText(m.files.at(path));
+            const std::string expected = EncodeText(text);
             expect(bytes == expected, "the file " + Quoted(path), Quoted(bytes), Quoted(expected));
         }
         if (HasFailure())

@@ -137,6 +137,7 @@ TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
         TScriptedScope scope;
         scope.Keep(StartDir);
         scope.platform.boxAnswers = {TMessageAnswer::Yes};
+        scope.platform.choiceAnswers = {QStringLiteral("&Перечитать")};
         scope.platform.dialogAnswers = {std::nullopt};
         scope.platform.fontAnswers = {std::nullopt};
         scope.platform.progressAnswers = {std::nullopt};
@@ -148,7 +149,7 @@ TEST(ScriptedScope, FailsForEveryAnswerLeftAndRestoresWhatTheTestChanged)
         ASSERT_TRUE(false) << "stops the test halfway";
     });
     EXPECT_TRUE(FailedWith(failures, {"stops the test halfway", "1 scripted message box answer(s) left",
-                                      "1 scripted file dialog answer(s) left", "1 scripted font dialog answer(s) left",
+                                      "1 scripted choice box answer(s) left", "1 scripted file dialog answer(s) left", "1 scripted font dialog answer(s) left",
                                       "1 scripted progress window(s) left"}));
     EXPECT_EQ(DecimalSeparator(), separator);
     EXPECT_EQ(StartDir, startDir);
