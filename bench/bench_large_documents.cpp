@@ -152,11 +152,16 @@ int MeasureBaseline(const std::string& kind, const QString& path, const QString&
                    text.resize(length + decoder.Finish(text.data() + length));
                }));
     } else if (kind == "encode_write") {
-        // Durably, as a save must be: the file reaches the disk before the time stops.
-        const std::string text = DecodeText(ReadWholeFile(path));
+        // Durably, as a save must be: the file reaches the disk before the time stops. In the
+        // file's own encoding, as the save writes it.
+        const std::string bytes = ReadWholeFile(path);
+        TEncodingDetector detector;
+        detector.Feed(bytes);
+        const TFileEncoding encoding = detector.Result();
+        const std::string text = DecodeText(bytes, encoding);
         const QString target = QDir(work).filePath(QStringLiteral("encoded.txt"));
         QFile::remove(target);
-        Report("seconds", Time([&] { WriteDurably(target, EncodeText(text)); }));
+        Report("seconds", Time([&] { WriteDurably(target, EncodeText(text, encoding)); }));
         QFile::remove(target);
     } else {
         return 2;
@@ -187,6 +192,38 @@ std::vector<double> TypeKeys(TRichEdit* editor, PaintWatch& watch)
     return TypeDigits(editor, watch, kKeystrokes);
 }
 
+// The Open command to the first paint of the text.
+void OpenTimed(TMarvoltMain& window, TScriptedPlatform& platform, PaintWatch& watch, const QString& path)
+{
+    platform.dialogAnswers.push_back(path);
+    platform.progressAnswers.push_back(std::nullopt);
+    Report("open_seconds", watch.Time([&] { window.FileOpenClick(); }));
+}
+
+// Save As into saved.txt of the work folder.
+void SaveTimed(TMarvoltMain& window, TScriptedPlatform& platform, const QString& work)
+{
+    const QString saved = QDir(work).filePath(QStringLiteral("saved.txt"));
+    QFile::remove(saved);
+    platform.dialogAnswers.push_back(saved);
+    platform.progressAnswers.push_back(std::nullopt);
+    Report("save_seconds", Time([&] { window.FileSaveAsClick(); }));
+}
+
+// Open and save alone, for files whose other figures the coordinate lists give.
+int MeasureOpenSave(const QString& path, const QString& work)
+{
+    auto scripted = std::make_unique<TScriptedPlatform>();
+    TScriptedPlatform& platform = *scripted;
+    Application()->SetPlatform(std::move(scripted));
+    TMarvoltMain window(nullptr);
+    PaintWatch watch(window.MainMemo->viewport());
+    ShowAndSettle(&window, watch);
+    OpenTimed(window, platform, watch, path);
+    SaveTimed(window, platform, work);
+    return 0;
+}
+
 int MeasureOurs(const QString& path, const QString& work)
 {
     auto scripted = std::make_unique<TScriptedPlatform>();
@@ -199,9 +236,7 @@ int MeasureOurs(const QString& path, const QString& work)
     const double empty = ResidentBytes();
     ResetPeak();
 
-    platform.dialogAnswers.push_back(path);
-    platform.progressAnswers.push_back(std::nullopt);
-    Report("open_seconds", watch.Time([&] { window.FileOpenClick(); }));
+    OpenTimed(window, platform, watch, path);
     Report("open_peak_bytes", PeakBytes() - empty);
     Report("text_bytes", double(editor->Document().Text().size()));
 
@@ -230,11 +265,7 @@ int MeasureOurs(const QString& path, const QString& work)
         Report((std::string(find.name) + "_found").c_str(), found);
     }
 
-    const QString saved = QDir(work).filePath(QStringLiteral("saved.txt"));
-    QFile::remove(saved);
-    platform.dialogAnswers.push_back(saved);
-    platform.progressAnswers.push_back(std::nullopt);
-    Report("save_seconds", Time([&] { window.FileSaveAsClick(); }));
+    SaveTimed(window, platform, work);
     Report("save_peak_bytes", PeakBytes() - empty);
 
     // Every decimal comma becomes a point, millions of replacements as one undo step, and Undo
@@ -361,9 +392,12 @@ int Measure(int argc, char** argv)
     const std::string kind = argv[2];
     const QString path = QString::fromLocal8Bit(argv[3]);
     const QString work = QString::fromLocal8Bit(argv[4]);
-    if (kind == "plain" || kind == "ours" || kind == "ours_long_line" || kind == "ours_wrap_end") {
+    if (kind == "plain" || kind == "ours" || kind == "ours_long_line" || kind == "ours_wrap_end" ||
+        kind == "ours_open_save") {
         TApplication application(argc, argv);
         application.Initialize();
+        if (kind == "ours_open_save")
+            return MeasureOpenSave(path, work);
         if (kind == "ours_long_line")
             return MeasureLongLine(path);
         if (kind == "ours_wrap_end")
@@ -474,9 +508,10 @@ void GenerateOneLineFile(const QString& path, std::size_t size)
     WriteFile(path, bytes);
 }
 
-// Field notes: lines of 300 to 2000 characters of Russian words and figures, CR LF, each wider
-// than the window, so that every line wraps.
-void GenerateFieldNotes(const QString& path, std::size_t size)
+// Field notes: lines of 300 to 2000 characters of Russian words and figures, each wider than
+// the window, so that every line wraps; Windows-1251 with CR LF, or UTF-8 with LF as Linux
+// programs write them.
+void GenerateFieldNotes(const QString& path, std::size_t size, bool utf8 = false)
 {
     static constexpr std::array<std::string_view, 12> words = {
         "репер",  "заложен", "у",      "дороги", "на",    "отметке", "съёмка", "теодолитный",
@@ -492,9 +527,9 @@ void GenerateFieldNotes(const QString& path, std::size_t size)
             while (line.size() < length)
                 line += ' ' + (random() % 4 == 0 ? std::to_string(random() % 1000) + ',' + std::to_string(random() % 100)
                                                  : std::string(words[random() % words.size()]));
-            text += line + "\r\n";
+            text += line + (utf8 ? "\n" : "\r\n");
         }
-        file.Write(EncodeText(text));
+        file.Write(utf8 ? text : EncodeText(text));
     }
 }
 
@@ -720,6 +755,14 @@ Figures MeasureShapes(const QTemporaryDir& work, const std::vector<double>& size
         // The system's QScintilla wraps the whole document first: minutes at 100 MB.
         if (megabytes == kLongLineMegabytes)
             Merge(f, kind + ".stock", RunStock(QStringLiteral("wrap_end"), notes));
+        // The same notes in UTF-8: their encoding is decided and their text validated on the way in.
+        GenerateFieldNotes(notes, std::size_t(megabytes * kMega), true);
+        const std::string utf8 = "utf8_" + kind;
+        for (int run = 0; run < (megabytes > kLongLineMegabytes ? 1 : runs); ++run) {
+            Merge(f, utf8 + ".ours", RunChild(QStringLiteral("ours_open_save"), notes, work.path()));
+            Merge(f, utf8 + ".encode_write", RunChild(QStringLiteral("encode_write"), notes, work.path()));
+        }
+        QFile::remove(work.filePath(QStringLiteral("saved.txt")));
         QFile::remove(notes);
     }
     return f;
@@ -733,6 +776,12 @@ Figures SummarizeShapes(const Figures& f, const std::vector<SizeResult>& results
     for (const SizeResult& result : results) {
         if (result.megabytes == kLongLineMegabytes)
             summary["long_line_open_ratio"] = f.at("long_line.ours.open_seconds") / result.figures.at("ours.open_seconds");
+        // The largest size measured gives the figure.
+        const std::string utf8 = "utf8_notes_" + std::to_string(int(result.megabytes));
+        if (f.contains(utf8 + ".ours.open_seconds")) {
+            summary["utf8_open_ratio"] = f.at(utf8 + ".ours.open_seconds") / result.figures.at("ours.open_seconds");
+            summary["utf8_save_ratio"] = f.at(utf8 + ".ours.save_seconds") / f.at(utf8 + ".encode_write.seconds");
+        }
     }
     summary["long_line_keystroke_ms"] = f.at("long_line.ours.keystroke_middle_median_seconds") * 1e3;
     summary["long_line_speedup"] =
@@ -784,6 +833,21 @@ void PrintShapes(const Figures& f, const Figures& s, int runs)
             Row("  system ÷ ours, Ctrl+End: wrap_speedup", Format("%.1f", s.at("wrap_speedup")),
                 AtLeast(s.at("wrap_speedup"), 20));
         }
+    }
+    for (const double megabytes : kFieldNotesMegabytes) {
+        const std::string utf8 = "utf8_notes_" + std::to_string(int(megabytes));
+        if (!f.contains(utf8 + ".ours.open_seconds"))
+            continue;
+        std::printf("\n%.0f MB field notes in UTF-8 with LF line breaks\n", megabytes);
+        Row("open to first paint", Sec(f.at(utf8 + ".ours.open_seconds")));
+        Row("save", Sec(f.at(utf8 + ".ours.save_seconds")));
+        Row("encode + write", Sec(f.at(utf8 + ".encode_write.seconds")));
+    }
+    if (s.contains("utf8_open_ratio")) {
+        Row("  open ÷ open of the coordinate file: utf8_open_ratio", Format("%.2f", s.at("utf8_open_ratio")),
+            AtMost(s.at("utf8_open_ratio"), 1.0));
+        Row("  save ÷ (encode + write): utf8_save_ratio", Format("%.2f", s.at("utf8_save_ratio")),
+            AtMost(s.at("utf8_save_ratio"), 1.5));
     }
 }
 
@@ -867,7 +931,8 @@ int RunAll(int argc, char** argv)
     Figures last = shapeSummary;
     last["open_limit_ratio"] = summary.at("open_limit_ratio");
     for (const char* name : {"long_line_open_ratio", "long_line_keystroke_ms", "long_line_speedup", "wrap_end_ms_100mb",
-                             "wrap_speedup", "open_limit_ratio", "idle_cpu_percent"}) {
+                             "wrap_speedup", "open_limit_ratio", "idle_cpu_percent", "utf8_open_ratio",
+                             "utf8_save_ratio"}) {
         if (const auto figure = last.find(name); figure != last.end())
             std::printf("%s %.4g\n", name, figure->second);
     }
