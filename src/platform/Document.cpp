@@ -43,19 +43,12 @@ bool AllLineBreaksAre(std::string_view text, TLineBreak style)
     case TLineBreak::Cr: return text.find('\n') == std::string_view::npos;
     case TLineBreak::CrLf: break;
     }
-    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos; at = text.find_first_of("\r\n", at + 2)) {
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string_view::npos;
+         at = text.find_first_of("\r\n", at + 2)) {
         if (text[at] == '\n' || at + 1 == text.size() || text[at + 1] != '\n')
             return false;
     }
     return true;
-}
-
-// The length of a text's beginning once rewritten, to keep the caret beside the same characters.
-std::size_t RewrittenLength(std::string_view start, const std::function<void(std::string_view, const std::function<void(std::string_view)>&)>& rewrite)
-{
-    std::size_t length = 0;
-    rewrite(start, [&length](std::string_view piece) { length += piece.size(); });
-    return length;
 }
 
 }  // namespace
@@ -184,32 +177,33 @@ TReplacement TDocument::ReplaceAll(const TSearchPattern& pattern, std::string_vi
 
 void TDocument::ConvertLineBreaks(TLineBreak style, const TShownPlace& shown)
 {
-    const std::string_view text = Text();
-    if (style == LineBreak() && AllLineBreaksAre(text, style))
+    if (style == LineBreak() && AllLineBreaksAre(Text(), style))
         return;
-    const auto convert = [style](std::string_view from, const std::function<void(std::string_view)>& append) {
-        ::ConvertLineBreaks(from, style, append);
-    };
     // Each line break grows by one byte at most.
-    TDocumentBuilder converting(text.size() + static_cast<std::size_t>(access_->SendScintilla(Base::SCI_GETLINECOUNT)),
-                                style);
-    convert(text, [&converting](std::string_view piece) { converting.Append(piece); });
-    TakeReplacement(converting, shown, RewrittenLength(text.substr(0, shown.caret), convert));
+    const auto lines = static_cast<std::size_t>(access_->SendScintilla(Base::SCI_GETLINECOUNT));
+    Rewrite([style](std::string_view text, const TAppend& append) { ::ConvertLineBreaks(text, style, append); },
+            Text().size() + lines, style, shown);
 }
 
 void TDocument::ReplaceUnencodable(const TShownPlace& shown)
 {
-    const auto replace = [encoding = encoding_.encoding](std::string_view from,
-                                                         const std::function<void(std::string_view)>& append) {
-        append(::ReplaceUnencodable(from, encoding));
-    };
-    const std::string_view text = Text();
-    TDocumentBuilder replacing(text.size(), LineBreak());
-    replace(text, [&replacing](std::string_view piece) { replacing.Append(piece); });
-    TakeReplacement(replacing, shown, RewrittenLength(text.substr(0, shown.caret), replace));
+    Rewrite([encoding = encoding_.encoding](std::string_view text,
+                                            const TAppend& append) { append(::ReplaceUnencodable(text, encoding)); },
+            Text().size(), LineBreak(), shown);
 }
 
-// The new text takes the current one's place as one step, which Undo takes back whole.
+void TDocument::Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLineBreak lineBreak,
+                        const TShownPlace& shown)
+{
+    const std::string_view text = Text();
+    TDocumentBuilder rewriting(expectedSize, lineBreak);
+    rewrite(text, [&rewriting](std::string_view piece) { rewriting.Append(piece); });
+    // The caret stays beside the same characters.
+    std::size_t caret = 0;
+    rewrite(text.substr(0, shown.caret), [&caret](std::string_view piece) { caret += piece.size(); });
+    TakeReplacement(rewriting, shown, caret);
+}
+
 void TDocument::TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& shown, std::size_t caret)
 {
     replaced_.push_back({text_, shown, changedOutsideUndo_});

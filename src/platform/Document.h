@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -137,7 +138,12 @@ private:
         bool changedOutsideUndo;
     };
 
+    // The new text in place of the current one as one step, which Undo takes back whole.
     void TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& shown, std::size_t caret);
+    // A rewriting of the text: handed a text, it hands on the new one piece by piece.
+    using TAppend = std::function<void(std::string_view)>;
+    using TRewrite = std::function<void(std::string_view text, const TAppend& append)>;
+    void Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLineBreak lineBreak, const TShownPlace& shown);
     void Show(TScintillaDocument text, const TShownPlace& place);
     void BelongTo(const QString& path, const TFileStamp& stamp);
     void TellModified();

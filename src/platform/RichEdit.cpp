@@ -212,24 +212,23 @@ bool TRichEdit::event(QEvent* event)
 void TRichEdit::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers commandKeys = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (commandKeys == Qt::ControlModifier || commandKeys == Qt::AltModifier) {
+        QKeyEvent withoutText = KeyWithText(*event, QString());
+        QsciScintilla::keyPressEvent(&withoutText);
+        event->setAccepted(withoutText.isAccepted());
+        return;
+    }
     // Scintilla types a key's text only when its first unit is printable, which half of a
     // character beyond 16 bits (an emoji, a rare ideograph) is not: such a key types as composed text.
     const QString text = event->text();
-    if (text.size() == 2 && text[0].isHighSurrogate() && QChar::isPrint(text.toUcs4().value(0)) &&
-        commandKeys != Qt::ControlModifier && commandKeys != Qt::AltModifier) {
+    if (text.size() == 2 && text[0].isHighSurrogate() && QChar::isPrint(text.toUcs4().value(0))) {
         QInputMethodEvent composed;
         composed.setCommitString(text);
         inputMethodEvent(&composed);
         event->accept();
         return;
     }
-    if (commandKeys != Qt::ControlModifier && commandKeys != Qt::AltModifier) {
-        QsciScintilla::keyPressEvent(event);
-        return;
-    }
-    QKeyEvent withoutText = KeyWithText(*event, QString());
-    QsciScintilla::keyPressEvent(&withoutText);
-    event->setAccepted(withoutText.isAccepted());
+    QsciScintilla::keyPressEvent(event);
 }
 
 namespace {
