@@ -170,17 +170,42 @@ std::string Quoted(const std::string& text)
 
 std::string Quoted(const QString& text) { return Quoted(text.toStdString()); }
 
+bool InWindows1251(QChar character)
+{
+    return character == u'?' || EncodeText(QString(character).toStdString()) != "?";
+}
+
+// Only a letter whose partner Windows-1251 holds as well folds.
+QChar Folded(QChar character)
+{
+    const QChar lower = character.toLower();
+    return InWindows1251(character) && InWindows1251(lower) ? lower : character;
+}
+
+QString Folded(const QString& text)
+{
+    QString folded = text;
+    for (QChar& character : folded)
+        character = Folded(character);
+    return folded;
+}
+
 // Replace all as the user expects it: occurrences from the start, each search going on after the
-// one before; without match case letters fold to lower case (one UTF-16 unit each, so positions
-// keep); a whole word has no letter, digit or '_' on either side.
+// one before; without match case the letters of Windows-1251 fold to lower case (one UTF-16 unit
+// each, so positions keep); a whole word has no word character on either side: a Latin or
+// Cyrillic letter of Windows-1251, a digit 0-9 or '_'.
 std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const std::string& find,
                                                  const std::string& with, bool wholeWord, bool matchCase)
 {
     const QString text = QString::fromStdString(utf8);
-    const QString haystack = matchCase ? text : text.toLower();
-    const QString needle = matchCase ? QString::fromStdString(find) : QString::fromStdString(find).toLower();
+    const QString haystack = matchCase ? text : Folded(text);
+    const QString needle = matchCase ? QString::fromStdString(find) : Folded(QString::fromStdString(find));
     const auto isWord = [&text](qsizetype i) {
-        return i >= 0 && i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_');
+        if (i < 0 || i >= text.size())
+            return false;
+        const QChar c = text[i];
+        const bool letter = c.isLetter() && (c.script() == QChar::Script_Latin || c.script() == QChar::Script_Cyrillic);
+        return (letter && InWindows1251(c)) || (c >= u'0' && c <= u'9') || c == u'_';
     };
     QString result;
     std::size_t count = 0;
@@ -739,6 +764,11 @@ public:
             } while (c.kind != TKind::Paste && c.start == c.end);
             if (c.start > c.end)
                 std::swap(c.start, c.end);
+            // The editor's clipboard takes a selection only up to its first NUL, which a file read
+            // in the wrong encoding may hold; such a selection is deleted instead.
+            if ((c.kind == TKind::Cut || c.kind == TKind::Copy) &&
+                text.find('\0', c.start) < c.end)
+                c.kind = TKind::DeleteSelection;
             break;
         case TKind::ReplaceAll: FillReplaceAll(c, text); break;
         case TKind::GoToLine: FillGoToLine(c, LineCount(text)); break;
@@ -756,10 +786,22 @@ public:
         c.answer = std::array{TMessageAnswer::Yes, TMessageAnswer::No, TMessageAnswer::Cancel}[Number(0, 2)];
         if (Number(0, 4) > 0)
             c.saveName = SaveNames[Number(0, 2)];
+        if (c.kind == TKind::Reopen && ReadsNoncharacter(m, c))
+            c.reopenEncoding = TEncoding::Windows1251;
         return c;
     }
 
 private:
+    // The editor keeps U+FFFE and U+FFFF as three characters of a byte each, which a Backspace
+    // takes apart, as Scintilla holds them; the model does not follow that, so no reopen gives them.
+    static bool ReadsNoncharacter(const TWindowModel& m, const TCommand& c)
+    {
+        TWindowModel after = m;
+        Apply(after, c);
+        const std::string& text = after.document.Text();
+        return text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos;
+    }
+
     int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     std::size_t Place(const std::string& text)
