@@ -231,12 +231,12 @@ void TDocument::Show(TScintillaDocument text, const TShownPlace& place)
 
 void TDocument::SetModified(bool modified)
 {
-    if (!modified) {
+    if (!modified)
         access_->SendScintilla(Base::SCI_SETSAVEPOINT);
-        // The texts that Undo would bring back now differ from the file.
-        for (TReplacedText& replaced : replaced_)
-            replaced.changedOutsideUndo = true;
-    }
+    // The texts that Undo would bring back now differ from the file: unmodified, the file is the
+    // current text; modified, the change holds whatever Undo brings back.
+    for (TReplacedText& replaced : replaced_)
+        replaced.changedOutsideUndo = true;
     changedOutsideUndo_ = modified;
     TellModified();
 }

@@ -60,6 +60,21 @@ TEST_F(DocumentEncodingTest, AnUneditedDocumentSavesBackItsFileByteForByte)
     }
 }
 
+// A new save encoding makes the document differ from its file whatever Undo brings back: the
+// text before a conversion would be written in the new encoding too.
+TEST_F(DocumentEncodingTest, ANewSaveEncodingKeepsTheDocumentModifiedThroughUndo)
+{
+    const QString path = Path(QStringLiteral("a.txt"));
+    WriteBytes(path, "\xCF\xEA 1\r\n");
+    TDocument document;
+    ASSERT_TRUE(document.Open(path));
+    document.ConvertLineBreaks(TLineBreak::Lf, {});
+    document.SetEncoding({TEncoding::Utf8, false});
+    document.UndoReplacement();
+    EXPECT_EQ(document.Text(), "\xD0\x9F\xD0\xBA 1\r\n");
+    EXPECT_TRUE(document.Modified());
+}
+
 // Pasted text takes the line breaks of the document: those of its file's first line break.
 TEST_F(DocumentEncodingTest, PastedLineBreaksTakeTheStyleOfTheFile)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LineBreaks.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -7,8 +9,9 @@
 #include <vector>
 
 // A plain model of the editor's text, its undo history and its modified flag, for tests that
-// predict what a run of commands leaves. The text is UTF-8 with CR LF line breaks and positions
-// are bytes of it, as the editor's are.
+// predict what a run of commands leaves. The text is UTF-8 with the line breaks of its file, and
+// positions are bytes of it, as the editor's are. Each text has the style of the line breaks that
+// are added to it, as each of the editor's Scintilla documents has.
 //
 // Undo takes back what Scintilla counts as one step, so the model merges edits as Scintilla
 // does: a typed character right after the one typed before, and a one-character removal next to
@@ -20,19 +23,20 @@
 class TTextHistoryModel {
 public:
     const std::string& Text() const { return current_.text; }
+    TLineBreak LineBreak() const { return current_.lineBreak; }
 
     // Unmodified only where the file was last written or read, with nothing changed outside the
     // history since.
     bool Modified() const { return current_.changedOutsideHistory || current_.savePoint != current_.history.size(); }
 
     // A new document, or one just read: no history and nothing set aside.
-    void Reset(std::string text)
+    void Reset(std::string text, TLineBreak lineBreak = TLineBreak::CrLf)
     {
-        current_ = TText{std::move(text)};
+        current_ = TText{std::move(text), lineBreak};
         setAside_.clear();
     }
 
-    // One typed character (a line break is "\r\n").
+    // One typed character (a line break in the text's style).
     void Type(std::size_t position, const std::string& bytes) { Record({true, position, bytes}); }
 
     // One character removed by Delete or Backspace.
@@ -59,13 +63,23 @@ public:
         current_.history.push_back({std::move(edits), true});
     }
 
-    // Replace all: the new text stands in with no history of its own; the old one, with its
-    // history, waits for Undo.
-    void ReplaceWholeText(std::string text)
+    // Replace all, and every change made to the whole text at once: the new text, with its style
+    // of line breaks, stands in with no history of its own; the old one, with its history and
+    // style, waits for Undo.
+    void ReplaceWholeText(std::string text, TLineBreak lineBreak)
     {
         setAside_.push_back(std::move(current_));
-        current_ = TText{std::move(text)};
+        current_ = TText{std::move(text), lineBreak};
         current_.changedOutsideHistory = true;
+    }
+
+    // A change beside the text, such as the encoding a save writes: the document counts as
+    // changed whatever Undo takes back.
+    void MarkChanged()
+    {
+        current_.changedOutsideHistory = true;
+        for (TText& text : setAside_)
+            text.changedOutsideHistory = true;
     }
 
     void Undo()
@@ -122,6 +136,7 @@ private:
     // A text with its own history: the current one, or one that Replace all set aside.
     struct TText {
         std::string text;
+        TLineBreak lineBreak = TLineBreak::CrLf;
         std::vector<TStep> history;
         // The history's length when the text matched its file; none once that state is lost.
         std::optional<std::size_t> savePoint = 0;
@@ -132,8 +147,9 @@ private:
 
     static void AppendLineTo(TText& text, const std::string& line)
     {
-        const bool onEmptyLine = text.text.empty() || text.text.back() == '\n';
-        text.text += onEmptyLine ? line + "\r\n" : "\r\n" + line;
+        const bool onEmptyLine = text.text.empty() || text.text.back() == '\n' || text.text.back() == '\r';
+        const std::string lineBreak(LineBreakText(text.lineBreak));
+        text.text += onEmptyLine ? line + lineBreak : lineBreak + line;
         text.changedOutsideHistory = true;
     }
 

@@ -10,11 +10,13 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -28,6 +30,8 @@ namespace {
 std::string DocumentText(const TMarvoltMain& window) { return std::string(window.MainDocument->Text()); }
 QString DocumentPath(const TMarvoltMain& window) { return window.MainDocument->FileName(); }
 bool DocumentModified(const TMarvoltMain& window) { return window.MainDocument->Modified(); }
+TFileEncoding DocumentEncoding(const TMarvoltMain& window) { return window.MainDocument->Encoding(); }
+TLineBreak DocumentLineBreak(const TMarvoltMain& window) { return window.MainDocument->LineBreak(); }
 std::size_t CaretLine(const TMarvoltMain& window) { return window.MainMemo->CaretPlace().line; }
 bool WordWrapOn(const TMarvoltMain& window) { return window.MainMemo->WordWrap(); }
 // From start to end with the caret at the end; the caret alone when both are equal.
@@ -36,6 +40,15 @@ QWidget* KeyTarget(TMarvoltMain& window) { return window.MainMemo; }
 // The user goes to another program, and comes back to the window.
 void LeaveWindow() { QApplication::setActiveWindow(nullptr); }
 void ActivateWindow(TMarvoltMain& window) { QApplication::setActiveWindow(&window); }
+// An item of one of the encoding menu's submenus, by its caption.
+QAction* EncodingItem(const TMarvoltMain& window, const char* submenu, const QString& caption)
+{
+    for (QAction* action : window.findChild<QMenu*>(QString::fromLatin1(submenu))->actions())
+        if (action->text() == caption)
+            return action;
+    ADD_FAILURE() << "no item " << caption.toStdString() << " in " << submenu;
+    return nullptr;
+}
 
 // The window with its scripted platform, new for each seed.
 class RandomCommandWindow : public MainWindowFixture {
@@ -47,7 +60,9 @@ protected:
     }
 };
 
-// ---- Text helpers: positions are the editor's, bytes of UTF-8 with CR LF line breaks ----------
+// ---- Text helpers: positions are the editor's, bytes of UTF-8 ---------------------------------
+//
+// A line break is CR LF, a lone CR or a lone LF, as the editor counts lines.
 
 bool IsContinuation(char byte) { return IsContinuationByte(static_cast<unsigned char>(byte)); }
 
@@ -82,11 +97,24 @@ std::size_t CharacterBefore(const std::string& text, std::size_t place)
     return length;
 }
 
+// The bytes of the line break at a place; none when there is none.
+std::size_t LineBreakAt(const std::string& text, std::size_t place)
+{
+    if (place >= text.size() || (text[place] != '\r' && text[place] != '\n'))
+        return 0;
+    return text.compare(place, 2, "\r\n") == 0 ? 2 : 1;
+}
+
+// A caret that a Delete left between CR and LF, as they joined, is still on the line they end.
 std::size_t LineAt(const std::string& text, std::size_t place)
 {
     std::size_t line = 1;
-    for (std::size_t i = text.find("\r\n"); i != std::string::npos && i < place; i = text.find("\r\n", i + 2))
-        ++line;
+    for (std::size_t i = 0; i < place; ++i) {
+        if (const std::size_t length = LineBreakAt(text, i)) {
+            line += i + length <= place ? 1 : 0;
+            i += length - 1;
+        }
+    }
     return line;
 }
 
@@ -95,32 +123,89 @@ std::size_t LineCount(const std::string& text) { return LineAt(text, text.size()
 std::size_t LineStart(const std::string& text, std::size_t line)
 {
     std::size_t start = 0;
-    for (std::size_t i = 1; i < line; ++i)
-        start = text.find("\r\n", start) + 2;
+    for (std::size_t i = 1; i < line; ++i) {
+        start = text.find_first_of("\r\n", start);
+        start += LineBreakAt(text, start);
+    }
     return start;
 }
 
+std::optional<TLineBreak> FirstLineBreakOf(const std::string& text)
+{
+    const std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string::npos)
+        return std::nullopt;
+    return LineBreakAt(text, at) == 2 ? TLineBreak::CrLf : text[at] == '\r' ? TLineBreak::Cr : TLineBreak::Lf;
+}
+
+// The text with every line break in the style.
+std::string WithLineBreaks(const std::string& text, TLineBreak style)
+{
+    std::string converted;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t length = LineBreakAt(text, i);
+        converted += length ? std::string(LineBreakText(style)) : std::string(1, text[i]);
+        i += length > 0 ? length - 1 : 0;
+    }
+    return converted;
+}
+
+// Line breaks and other control bytes escaped, so that the report shows every byte.
 std::string Quoted(const std::string& text)
 {
     std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\r' ? "\\r" : c == '\n' ? "\\n" : std::string(1, c);
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            quoted += c == '\r' ? "\\r" : "\\n";
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            quoted += escaped;
+        } else {
+            quoted += c;
+        }
+    }
     return quoted + "'";
 }
 
 std::string Quoted(const QString& text) { return Quoted(text.toStdString()); }
 
+bool InWindows1251(QChar character)
+{
+    return character == u'?' || EncodeText(QString(character).toStdString()) != "?";
+}
+
+// Only a letter whose partner Windows-1251 holds as well folds.
+QChar Folded(QChar character)
+{
+    const QChar lower = character.toLower();
+    return InWindows1251(character) && InWindows1251(lower) ? lower : character;
+}
+
+QString Folded(const QString& text)
+{
+    QString folded = text;
+    for (QChar& character : folded)
+        character = Folded(character);
+    return folded;
+}
+
 // Replace all as the user expects it: occurrences from the start, each search going on after the
-// one before; without match case letters fold to lower case (one UTF-16 unit each, so positions
-// keep); a whole word has no letter, digit or '_' on either side.
+// one before; without match case the letters of Windows-1251 fold to lower case (one UTF-16 unit
+// each, so positions keep); a whole word has no word character on either side: a Latin or
+// Cyrillic letter of Windows-1251, a digit 0-9 or '_'.
 std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const std::string& find,
                                                  const std::string& with, bool wholeWord, bool matchCase)
 {
     const QString text = QString::fromStdString(utf8);
-    const QString haystack = matchCase ? text : text.toLower();
-    const QString needle = matchCase ? QString::fromStdString(find) : QString::fromStdString(find).toLower();
+    const QString haystack = matchCase ? text : Folded(text);
+    const QString needle = matchCase ? QString::fromStdString(find) : Folded(QString::fromStdString(find));
     const auto isWord = [&text](qsizetype i) {
-        return i >= 0 && i < text.size() && (text[i].isLetterOrNumber() || text[i] == u'_');
+        if (i < 0 || i >= text.size())
+            return false;
+        const QChar c = text[i];
+        const bool letter = c.isLetter() && (c.script() == QChar::Script_Latin || c.script() == QChar::Script_Cyrillic);
+        return (letter && InWindows1251(c)) || (c >= u'0' && c <= u'9') || c == u'_';
     };
     QString result;
     std::size_t count = 0;
@@ -142,7 +227,8 @@ std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const 
 
 enum class TKind {
     Type, Delete, Backspace, Cut, Copy, Paste, DeleteSelection, Undo, ReplaceAll, WordWrap, GoToLine,
-    DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable, OtherProgramWrites, ComeBack
+    DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable, OtherProgramWrites, ComeBack, Reopen, SaveEncoding,
+    ConvertLineBreaks
 };
 
 struct TCommand {
@@ -164,10 +250,17 @@ struct TCommand {
     TMessageAnswer answer = TMessageAnswer::No;
     std::optional<QString> saveName;
     QString openName;
-    // While the user is in another program, another one appends this text to the document's file,
-    // or writes the file anew with it, by a rename.
+    // While the user is in another program, another one appends these bytes to the document's
+    // file, or writes the file anew with them, by a rename.
     bool appends = false;
     std::string written;
+    // The answer to the question on characters the save encoding lacks: the button's index.
+    int unencodableAnswer = 0;
+    // The encoding the file is read again in, the one chosen for saving, the style the line
+    // breaks are converted to.
+    TEncoding reopenEncoding = TEncoding::Windows1251;
+    TFileEncoding saveEncoding;
+    TLineBreak lineBreak = TLineBreak::CrLf;
     // A question about another program's change answered with its first button (read the file
     // again, or write over it), or with the one that keeps the text or the file.
     bool firstChoice = false;
@@ -179,6 +272,35 @@ const QString RereadLosingEdits = QStringLiteral("&Перечитать и по�
 const QString KeepEdits = QStringLiteral("&Оставить мои правки");
 const QString Overwrite = QStringLiteral("&Перезаписать");
 const QString KeepFile = QStringLiteral("&Не перезаписывать");
+const QString UnencodableAnswers[] = {QStringLiteral("Сохранить в UTF-8"), QStringLiteral("Заменить на «?»"),
+                                      QStringLiteral("Отмена")};
+
+// The encodings a save can write, each as the menu names it.
+const std::pair<TFileEncoding, const char*> SaveEncodings[] = {
+    {{TEncoding::Windows1251, false}, "Windows-1251"}, {{TEncoding::Utf8, false}, "UTF-8"},
+    {{TEncoding::Utf8, true}, "UTF-8 с BOM"},         {{TEncoding::Utf16LE, true}, "UTF-16 LE"},
+    {{TEncoding::Utf16BE, true}, "UTF-16 BE"},         {{TEncoding::Koi8R, false}, "KOI8-R"},
+    {{TEncoding::Cp866, false}, "CP866"},
+};
+
+const std::pair<TLineBreak, const char*> LineBreakItems[] = {
+    {TLineBreak::CrLf, "Windows (CR LF)"}, {TLineBreak::Lf, "Unix (LF)"}, {TLineBreak::Cr, "Mac (CR)"}};
+
+const char* SaveEncodingCaption(const TFileEncoding& encoding)
+{
+    for (const auto& [item, caption] : SaveEncodings)
+        if (item == encoding)
+            return caption;
+    return "?";
+}
+
+const char* LineBreakCaption(TLineBreak style)
+{
+    for (const auto& [item, caption] : LineBreakItems)
+        if (item == style)
+            return caption;
+    return "?";
+}
 
 const char* AnswerName(TMessageAnswer answer)
 {
@@ -258,6 +380,9 @@ std::string Describe(const TCommand& c, const TScript& script)
             << Quoted(c.written);
         break;
     case TKind::ComeBack: out << "the user comes back to the window from another program"; break;
+    case TKind::Reopen: out << "reopen in " << EncodingName(c.reopenEncoding); break;
+    case TKind::SaveEncoding: out << "save in " << SaveEncodingCaption(c.saveEncoding); break;
+    case TKind::ConvertLineBreaks: out << "line breaks to " << LineBreakCaption(c.lineBreak); break;
     }
     for (const std::string& window : script.windows)
         out << "; " << window;
@@ -276,7 +401,9 @@ struct TWindowModel {
     std::optional<std::size_t> caret = 0;
     bool wordWrap = false;
     std::string clipboard = FirstClipboard;
-    // What the last save of each name wrote, and the name saved last.
+    // The encoding the next save writes.
+    TFileEncoding encoding;
+    // The bytes of each file that a save wrote, as they are now, and the name saved last.
     std::map<QString, std::string> files;
     QString lastSaved;
     // Another program wrote the document's file since the window read or wrote it, and whether the
@@ -306,12 +433,37 @@ bool MayOverwrite(TWindowModel& m, const QString& path, const TCommand& c, TScri
     return c.firstChoice;
 }
 
+// The text as the encoding keeps it: each character it lacks as '?'.
+std::string AsKept(const std::string& text, const TFileEncoding& encoding)
+{
+    return DecodeText(EncodeText(text, encoding), encoding);
+}
+
+// Characters that the encoding lacks are written in UTF-8, or put as '?' in the text as one
+// step, or the save stops, as the user answers.
+bool SettleUnencodable(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    const std::string kept = AsKept(m.document.Text(), m.encoding);
+    if (kept == m.document.Text())
+        return true;
+    script.Choice("question on characters the encoding lacks", UnencodableAnswers[c.unencodableAnswer]);
+    switch (c.unencodableAnswer) {
+    case 0: m.encoding = {TEncoding::Utf8, false}; return true;
+    case 1:
+        if (m.caret)
+            m.caret = AsKept(m.document.Text().substr(0, *m.caret), m.encoding).size();
+        m.document.ReplaceWholeText(kept, m.document.LineBreak());
+        return true;
+    default: return false;
+    }
+}
+
 bool Write(TWindowModel& m, const QString& path, const TCommand& c, TScript& script)
 {
-    if (!MayOverwrite(m, path, c, script))
+    if (!MayOverwrite(m, path, c, script) || !SettleUnencodable(m, c, script))
         return false;
     ++script.progresses;
-    m.files[path] = m.document.Text();
+    m.files[path] = EncodeText(m.document.Text(), m.encoding);
     m.lastSaved = QDir(m.folder).relativeFilePath(path);
     m.document.MarkSaved();
     BelongTo(m, path);
@@ -340,6 +492,30 @@ bool SaveOrDiscard(TWindowModel& m, const TCommand& c, TScript& script)
     return c.answer == TMessageAnswer::No || (c.answer == TMessageAnswer::Yes && Save(m, c, script));
 }
 
+// The document takes the file's text in the encoding, with the style of its first line break.
+void Read(TWindowModel& m, const QString& path, const TFileEncoding& encoding, std::string text)
+{
+    BelongTo(m, path);
+    m.encoding = encoding;
+    const TLineBreak lineBreak = FirstLineBreakOf(text).value_or(TLineBreak::CrLf);
+    m.document.Reset(std::move(text), lineBreak);
+}
+
+// A file is read in the encoding its bytes show.
+TFileEncoding Detected(const std::string& bytes)
+{
+    TEncodingDetector detector;
+    detector.Feed(bytes);
+    return detector.Result();
+}
+
+void ReadDetected(TWindowModel& m, const QString& path)
+{
+    const std::string& bytes = m.files.at(path);
+    const TFileEncoding encoding = Detected(bytes);
+    Read(m, path, encoding, DecodeText(bytes, encoding));
+}
+
 void Open(TWindowModel& m, const TCommand& c, TScript& script)
 {
     if (!SaveOrDiscard(m, c, script))
@@ -350,9 +526,60 @@ void Open(TWindowModel& m, const TCommand& c, TScript& script)
         script.Box("error box", TMessageAnswer::Ok);
         return;
     }
-    BelongTo(m, m.PathOf(c.openName));
-    m.document.Reset(m.files.at(m.path));
+    ReadDetected(m, m.PathOf(c.openName));
     m.caret = 0;
+}
+
+// The file's text in the encoding named, or none when its bytes are not text in it.
+std::optional<std::string> DecodedIfValid(const std::string& bytes, const TFileEncoding& encoding)
+{
+    TTextDecoder decoder(encoding);
+    std::string text(TTextDecoder::Room(bytes.size()) + TTextDecoder::Room(0), '\0');
+    std::size_t length = decoder.Decode(bytes, text.data());
+    length += decoder.Finish(text.data() + length);
+    text.resize(length);
+    return decoder.Valid() ? std::optional(text) : std::nullopt;
+}
+
+// An untitled document has no file to read again; bytes that are not text in the encoding
+// leave the document as it was, with an error.
+void Reopen(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    if (m.path.isEmpty() || !SaveOrDiscard(m, c, script))
+        return;
+    ++script.progresses;
+    const std::string& bytes = m.files.at(m.path);
+    TEncodingDetector detector;
+    detector.Feed(bytes);
+    const TFileEncoding encoding = detector.As(c.reopenEncoding);
+    std::optional<std::string> text = DecodedIfValid(bytes, encoding);
+    if (!text) {
+        script.Box("error box", TMessageAnswer::Ok);
+        return;
+    }
+    Read(m, m.path, encoding, std::move(*text));
+    m.caret = 0;
+}
+
+void ChooseSaveEncoding(TWindowModel& m, const TCommand& c)
+{
+    if (c.saveEncoding == m.encoding)
+        return;
+    m.encoding = c.saveEncoding;
+    m.document.MarkChanged();
+}
+
+// One step that Undo takes back, style and all; nothing when the text and the style already
+// are as asked. The caret stays beside the same characters.
+void ConvertLineBreaksIn(TWindowModel& m, const TCommand& c)
+{
+    const std::string& text = m.document.Text();
+    std::string converted = WithLineBreaks(text, c.lineBreak);
+    if (converted == text && m.document.LineBreak() == c.lineBreak)
+        return;
+    if (m.caret)
+        m.caret = WithLineBreaks(text.substr(0, *m.caret), c.lineBreak).size();
+    m.document.ReplaceWholeText(std::move(converted), c.lineBreak);
 }
 
 void OtherProgramWrites(TWindowModel& m, const TCommand& c)
@@ -379,8 +606,7 @@ void ComeBack(TWindowModel& m, const TCommand& c, TScript& script)
     ++script.progresses;
     const std::optional<std::size_t> line =
         m.caret ? std::optional(LineAt(m.document.Text(), *m.caret)) : std::nullopt;
-    m.document.Reset(m.files.at(m.path));
-    BelongTo(m, m.path);
+    ReadDetected(m, m.path);
     if (line)
         m.caret = LineStart(m.document.Text(), std::min(*line, LineCount(m.document.Text())));
 }
@@ -393,7 +619,7 @@ void ReplaceAll(TWindowModel& m, const TCommand& c, TScript& script)
         return;
     }
     script.status = QStringLiteral("Заменено: %1").arg(count);
-    m.document.ReplaceWholeText(std::move(text));
+    m.document.ReplaceWholeText(std::move(text), m.document.LineBreak());
     m.caret.reset();
 }
 
@@ -401,7 +627,8 @@ void Type(TWindowModel& m, const TCommand& c)
 {
     std::size_t place = c.start;
     for (const QChar character : QString::fromStdString(c.text)) {
-        const std::string bytes = character == u'\n' ? "\r\n" : QString(character).toStdString();
+        const std::string bytes =
+            character == u'\n' ? std::string(LineBreakText(m.document.LineBreak())) : QString(character).toStdString();
         m.document.Type(place, bytes);
         place += bytes.size();
     }
@@ -445,10 +672,13 @@ TScript Apply(TWindowModel& m, const TCommand& c)
         m.clipboard = text.substr(c.start, c.end - c.start);
         m.caret = c.end;
         break;
-    case TKind::Paste:
-        m.document.Group(c.start, c.end, m.clipboard);
-        m.caret = c.start + m.clipboard.size();
+    case TKind::Paste: {
+        // The pasted line breaks take the text's style.
+        const std::string pasted = WithLineBreaks(m.clipboard, m.document.LineBreak());
+        m.document.Group(c.start, c.end, pasted);
+        m.caret = c.start + pasted.size();
         break;
+    }
     case TKind::DeleteSelection:
         m.document.Group(c.start, c.end, "");
         m.caret = c.start;
@@ -475,6 +705,7 @@ TScript Apply(TWindowModel& m, const TCommand& c)
     case TKind::New:
         if (SaveOrDiscard(m, c, script)) {
             m.document.Reset("");
+            m.encoding = {};
             BelongTo(m, QString());
             m.caret = 0;
         }
@@ -485,6 +716,9 @@ TScript Apply(TWindowModel& m, const TCommand& c)
     case TKind::OpenUnreadable: Open(m, c, script); break;
     case TKind::OtherProgramWrites: OtherProgramWrites(m, c); break;
     case TKind::ComeBack: ComeBack(m, c, script); break;
+    case TKind::Reopen: Reopen(m, c, script); break;
+    case TKind::SaveEncoding: ChooseSaveEncoding(m, c); break;
+    case TKind::ConvertLineBreaks: ConvertLineBreaksIn(m, c); break;
     }
     return script;
 }
@@ -496,6 +730,8 @@ const QString SaveNames[] = {QStringLiteral("участок.txt"), QStringLitera
 const QString UnreadableNames[] = {QStringLiteral("папка.txt"), QStringLiteral("нет/файла.txt")};
 const char* const Characters[] = {"a", "b", "x", "Z", "Q", "1", "2", "0", " ", ",", ".", "_",
                                   "п", "к", "я", "ё", "Ж", "Ю", "Р", "Ё"};
+// Signs of angles and measures that Windows-1251 lacks, typed now and then so that a save asks.
+const char* const SignsOutside1251[] = {"′", "″", "≈", "²"};
 
 class TCommandGenerator {
 public:
@@ -504,7 +740,7 @@ public:
     TCommand Next(const TWindowModel& m)
     {
         // Typing and Undo most, so that Undo meets every kind of step and the save point.
-        static const std::vector<int> weights = {20, 6, 6, 4, 3, 5, 3, 14, 6, 2, 4, 4, 3, 4, 3, 3, 2, 4, 4};
+        static const std::vector<int> weights = {20, 6, 6, 4, 3, 5, 3, 14, 6, 2, 4, 4, 3, 4, 3, 3, 2, 4, 4, 2, 2, 2};
         TCommand c{static_cast<TKind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_))};
         const std::string& text = m.document.Text();
         const bool selects = c.kind == TKind::Cut || c.kind == TKind::Copy || c.kind == TKind::DeleteSelection;
@@ -528,6 +764,11 @@ public:
             } while (c.kind != TKind::Paste && c.start == c.end);
             if (c.start > c.end)
                 std::swap(c.start, c.end);
+            // The editor's clipboard takes a selection only up to its first NUL, which a file read
+            // in the wrong encoding may hold; such a selection is deleted instead.
+            if ((c.kind == TKind::Cut || c.kind == TKind::Copy) &&
+                text.find('\0', c.start) < c.end)
+                c.kind = TKind::DeleteSelection;
             break;
         case TKind::ReplaceAll: FillReplaceAll(c, text); break;
         case TKind::GoToLine: FillGoToLine(c, LineCount(text)); break;
@@ -535,16 +776,32 @@ public:
         case TKind::OpenSaved: c.openName = m.lastSaved; break;
         case TKind::OpenUnreadable: c.openName = UnreadableNames[Number(0, 1)]; break;
         case TKind::OtherProgramWrites: FillOtherProgramWrites(c, m.files.at(m.path)); break;
+        case TKind::Reopen: c.reopenEncoding = Encodings[Number(0, static_cast<int>(Encodings.size()) - 1)]; break;
+        case TKind::SaveEncoding: c.saveEncoding = SaveEncodings[Number(0, static_cast<int>(std::size(SaveEncodings)) - 1)].first; break;
+        case TKind::ConvertLineBreaks: c.lineBreak = LineBreakItems[Number(0, 2)].first; break;
         default: break;
         }
         c.firstChoice = Number(0, 1) == 0;
+        c.unencodableAnswer = Number(0, 2);
         c.answer = std::array{TMessageAnswer::Yes, TMessageAnswer::No, TMessageAnswer::Cancel}[Number(0, 2)];
         if (Number(0, 4) > 0)
             c.saveName = SaveNames[Number(0, 2)];
+        if (c.kind == TKind::Reopen && ReadsNoncharacter(m, c))
+            c.reopenEncoding = TEncoding::Windows1251;
         return c;
     }
 
 private:
+    // The editor keeps U+FFFE and U+FFFF as three characters of a byte each, which a Backspace
+    // takes apart, as Scintilla holds them; the model does not follow that, so no reopen gives them.
+    static bool ReadsNoncharacter(const TWindowModel& m, const TCommand& c)
+    {
+        TWindowModel after = m;
+        Apply(after, c);
+        const std::string& text = after.document.Text();
+        return text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos;
+    }
+
     int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     std::size_t Place(const std::string& text)
@@ -553,12 +810,19 @@ private:
         return places[Number(0, static_cast<int>(places.size()) - 1)];
     }
 
-    // Latin and Cyrillic letters, digits and signs; an Enter now and then unless for a field.
+    // Latin and Cyrillic letters, digits and signs; unless for a field, an Enter now and then, and
+    // more rarely a sign that Windows-1251 lacks.
     std::string Typed(bool field)
     {
         std::string typed;
-        for (int i = Number(1, 6); i > 0; --i)
-            typed += !field && Number(0, 7) == 0 ? "\n" : Characters[Number(0, static_cast<int>(std::size(Characters)) - 1)];
+        for (int i = Number(1, 6); i > 0; --i) {
+            if (!field && Number(0, 7) == 0)
+                typed += "\n";
+            else if (!field && Number(0, 24) == 0)
+                typed += SignsOutside1251[Number(0, static_cast<int>(std::size(SignsOutside1251)) - 1)];
+            else
+                typed += Characters[Number(0, static_cast<int>(std::size(Characters)) - 1)];
+        }
         return typed;
     }
 
@@ -567,7 +831,7 @@ private:
         // Mostly a piece of the text, in either case, so that it is found.
         const std::size_t start = Place(text);
         std::size_t end = start;
-        for (int i = Number(1, 3); i > 0 && end < text.size() && text[end] != '\r'; --i)
+        for (int i = Number(1, 3); i > 0 && end < text.size() && !LineBreakAt(text, end); --i)
             end += CharacterAfter(text, end);
         QString find = QString::fromStdString(end > start && Number(0, 2) > 0 ? text.substr(start, end - start) : Typed(true));
         if (Number(0, 2) == 0)
@@ -578,15 +842,18 @@ private:
         c.matchCase = Number(0, 1) == 0;
     }
 
-    // A point added at the end, or a line put in anywhere by a program that writes the file anew:
-    // the file only grows, so that each write changes its size, which the window sees whatever
-    // the file system's clock says (FileStamp.h).
+    // A point added at the end, or a line put in anywhere by a program that writes the file anew,
+    // in the file's encoding and with its line breaks: the file only grows, so that each write
+    // changes its size, which the window sees whatever the file system's clock says (FileStamp.h).
     void FillOtherProgramWrites(TCommand& c, const std::string& file)
     {
-        const std::string line = Typed(true) + "\r\n";
+        const TFileEncoding encoding = Detected(file);
+        const std::string text = DecodeText(file, encoding);
+        const std::string line = Typed(true) + std::string(LineBreakText(FirstLineBreakOf(text).value_or(TLineBreak::CrLf)));
         c.appends = Number(0, 1) == 0;
-        const std::size_t at = LineStart(file, Number(1, static_cast<int>(LineCount(file))));
-        c.written = c.appends ? line : std::string(file).insert(at, line);
+        const std::size_t at = LineStart(text, Number(1, static_cast<int>(LineCount(text))));
+        c.written = c.appends ? EncodeText(line, {encoding.encoding, false})
+                              : EncodeText(std::string(text).insert(at, line), encoding);
     }
 
     void FillGoToLine(TCommand& c, std::size_t lines)
@@ -697,16 +964,25 @@ protected:
             LeaveWindow();
             const QString path = DocumentPath(*window);
             if (c.appends)
-                AppendBytes(path, EncodeText(c.written));
+                AppendBytes(path, c.written);
             else
-                ReplaceByRename(path, EncodeText(c.written));
+                ReplaceByRename(path, c.written);
             break;
         }
         case TKind::ComeBack:
             LeaveWindow();
             ActivateWindow(*window);
             break;
+        case TKind::Reopen: Choose("EncodingReopen", QString::fromUtf8(EncodingName(c.reopenEncoding))); break;
+        case TKind::SaveEncoding: Choose("EncodingSave", QString::fromUtf8(SaveEncodingCaption(c.saveEncoding))); break;
+        case TKind::ConvertLineBreaks: Choose("EncodingLineBreaks", QString::fromUtf8(LineBreakCaption(c.lineBreak))); break;
         }
+    }
+
+    void Choose(const char* submenu, const QString& caption)
+    {
+        if (QAction* item = EncodingItem(*window, submenu, caption))
+            item->trigger();
     }
 
     void RunOn(const TCommand& c, const char* action)
@@ -739,6 +1015,13 @@ protected:
         expect(DocumentPath(*window) == m.path, "the path", Quoted(DocumentPath(*window)), Quoted(m.path));
         expect(DocumentModified(*window) == m.document.Modified(), "the modified flag",
                flag(DocumentModified(*window)), flag(m.document.Modified()));
+        const TFileEncoding encoding = DocumentEncoding(*window);
+        const auto encodingName = [](const TFileEncoding& e) {
+            return std::string(EncodingName(e.encoding)) + (e.byteOrderMark ? " with its mark" : "");
+        };
+        expect(encoding == m.encoding, "the encoding", encodingName(encoding), encodingName(m.encoding));
+        expect(DocumentLineBreak(*window) == m.document.LineBreak(), "the style of line breaks",
+               LineBreakCaption(DocumentLineBreak(*window)), LineBreakCaption(m.document.LineBreak()));
         expect(window->windowTitle() == m.Caption(), "the caption", Quoted(window->windowTitle()), Quoted(m.Caption()));
         if (m.caret) {
             const std::size_t line = LineAt(m.document.Text(), *m.caret);
@@ -759,9 +1042,8 @@ protected:
             expect(status == *script.status, "the status bar", Quoted(status), Quoted(*script.status));
         }
         // Every file, so that nothing another program wrote is written over unasked.
-        for (const auto& [path, text] : m.files) {
+        for (const auto& [path, expected] : m.files) {
             const std::string bytes = ReadBytes(path);
-            const std::string expected = EncodeText(text);
             expect(bytes == expected, "the file " + Quoted(path), Quoted(bytes), Quoted(expected));
         }
         if (HasFailure())
@@ -778,7 +1060,7 @@ protected:
             << " runs it again): step " << scripts.size() - 1 << " went wrong:\n";
         for (const std::string& difference : differences)
             out << "  " << difference << "\n";
-        out << "The commands up to it (places are bytes of the UTF-8 text with CR LF, as the editor counts):\n";
+        out << "The commands up to it (places are bytes of the UTF-8 text, as the editor counts):\n";
         for (std::size_t i = 0; i < scripts.size(); ++i)
             out << i << ": " << Describe(commands[i], scripts[i]) << "\n";
         return out.str();
