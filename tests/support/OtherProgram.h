@@ -11,6 +11,14 @@
 #include <cstdio>
 #include <string_view>
 
+// The buttons of the questions about another program's change.
+inline const QString Reread = QStringLiteral("&Перечитать");
+inline const QString KeepText = QStringLiteral("&Оставить как есть");
+inline const QString RereadLosingEdits = QStringLiteral("&Перечитать и потерять правки");
+inline const QString KeepEdits = QStringLiteral("&Оставить мои правки");
+inline const QString Overwrite = QStringLiteral("&Перезаписать");
+inline const QString KeepFile = QStringLiteral("&Не перезаписывать");
+
 // What another program does to a file while the editor has it open: each as the tools that
 // surveyors use do it, none through the editor.
 

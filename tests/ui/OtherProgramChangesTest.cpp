@@ -19,12 +19,6 @@ using enum TMessageAnswer;
 // Long enough for the file watch on a loaded machine; a wait that succeeds ends at once.
 constexpr int WatchTimeoutMs = 20000;
 
-const QString Reread = QStringLiteral("&Перечитать");
-const QString KeepText = QStringLiteral("&Оставить как есть");
-const QString RereadLosingEdits = QStringLiteral("&Перечитать и потерять правки");
-const QString KeepEdits = QStringLiteral("&Оставить мои правки");
-const QString Overwrite = QStringLiteral("&Перезаписать");
-const QString KeepFile = QStringLiteral("&Не перезаписывать");
 
 const QString Edit = QStringLiteral("Репер ");
 

@@ -266,12 +266,6 @@ struct TCommand {
     bool firstChoice = false;
 };
 
-const QString Reread = QStringLiteral("&Перечитать");
-const QString KeepText = QStringLiteral("&Оставить как есть");
-const QString RereadLosingEdits = QStringLiteral("&Перечитать и потерять правки");
-const QString KeepEdits = QStringLiteral("&Оставить мои правки");
-const QString Overwrite = QStringLiteral("&Перезаписать");
-const QString KeepFile = QStringLiteral("&Не перезаписывать");
 const QString UnencodableAnswers[] = {QStringLiteral("Сохранить в UTF-8"), QStringLiteral("Заменить на «?»"),
                                       QStringLiteral("Отмена")};
 
