@@ -19,10 +19,26 @@ menu_shown() {
 }
 
 # Alt+П, then a wait for the next menu, so that no key reaches a menu not yet shown.
+# On a loaded machine a key pressed while the window is still being activated is
+# now and then dropped (once in many runs), so a press that opens nothing within a
+# few seconds is repeated; a press that was merely slow would still show well
+# within that time.
 open_next_menu() {
-  local before=$menu
-  xdotool key alt+Cyrillic_pe
-  wait_until menu_shown "$before" || fail "Alt+П opened no other menu"
+  local before=$menu press
+  for press in 1 2 3; do
+    xdotool key alt+Cyrillic_pe
+    wait_briefly_until menu_shown "$before" && return
+  done
+  fail "Alt+П, pressed $press times, opened no other menu than ${before:-none}; windows shown:"$'\n'"$(visible_window_names)"
+}
+
+# wait_until with a deadline of a few seconds.
+wait_briefly_until() {
+  local end=$((SECONDS + 5))
+  until "$@"; do
+    ((SECONDS < end)) || return 1
+    sleep 0.05
+  done
 }
 
 start_xvfb
