@@ -4,8 +4,9 @@
 //   any byte beyond it), and the pieces give what the whole decoding gives;
 // - the detected encoding holds every byte, and the text encodes back through EncodeInto to
 //   the file's bytes, byte-order mark included;
-// - the detector's text size is the decoded length, or a bound for UTF-16 without its mark,
-//   and its answer does not depend on the pieces.
+// - the detector's answer does not depend on the pieces, nor on whether it reads the UTF-8
+//   itself or takes the verdict of a UTF-8 decoder that began on the first piece beyond ASCII,
+//   as the document reader has it.
 
 #include "Require.h"
 
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -48,6 +50,36 @@ TEncodingDetector DetectInPieces(std::string_view bytes, TPieces& pieces)
         at += size;
     }
     return detector;
+}
+
+TFileEncoding DetectAsTheReaderDoes(std::string_view bytes, TPieces& pieces)
+{
+    TEncodingDetector detector;
+    std::optional<TTextDecoder> decoder;
+    TFileEncoding soFar;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::string_view piece = bytes.substr(at, std::min(pieces.Next(), bytes.size() - at));
+        at += piece.size();
+        if (!decoder) {
+            detector.Feed(piece);
+            if (std::all_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                continue;
+            soFar = detector.SoFar();
+            decoder.emplace(soFar);
+        } else if (soFar.encoding == TEncoding::Utf8) {
+            detector.FeedLeavingUtf8(piece);
+        } else {
+            detector.Feed(piece);
+        }
+        const auto buffer = std::make_unique<char[]>(TTextDecoder::Room(piece.size()));
+        decoder->Decode(piece, buffer.get());
+    }
+    if (decoder && soFar.encoding == TEncoding::Utf8) {
+        const auto buffer = std::make_unique<char[]>(TTextDecoder::Room(0));
+        decoder->Finish(buffer.get());
+        detector.Utf8Checked(decoder->Valid());
+    }
+    return detector.Result();
 }
 
 struct TRead {
@@ -92,6 +124,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(whole.Result() == detected, Shown(bytes) + " is detected as " + Described(detected) + " in pieces but as " +
                                             Described(whole.Result()) + " whole");
 
+    const TFileEncoding asTheReaderDoes = DetectAsTheReaderDoes(bytes, pieces);
+    Require(asTheReaderDoes == detected, Shown(bytes) + " is detected as " + Described(asTheReaderDoes) +
+                                             " as the reader does but as " + Described(detected) + " in pieces");
+
     const TRead read = DecodeInPieces(bytes, detected, pieces);
     const std::string context = Shown(bytes) + " read as " + Described(detected);
     Require(read.valid, context + " has bytes that are no text in it");
@@ -103,11 +139,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const TRead other = DecodeInPieces(bytes, as, pieces);
         const std::string otherContext = Shown(bytes) + " read as " + Described(as);
         Require(other.text == DecodeText(bytes, as), otherContext + " differs in pieces");
-        const bool bound = (encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE) && !as.byteOrderMark;
-        const std::size_t textSize = detector.TextSize(as);
-        Require(bound ? textSize >= other.text.size() : textSize == other.text.size(),
-                otherContext + ": the text size " + std::to_string(textSize) + " for " +
-                    std::to_string(other.text.size()));
     }
     return 0;
 }

@@ -56,9 +56,17 @@ bool ReadsAsUtf8Text(std::string_view sample)
 
 void TEncodingDetector::Feed(std::string_view bytes)
 {
+    // Bytes that are not UTF-8 cannot become so.
+    if (utf8_.Valid()) {
+        TNoText judged;
+        utf8_.Read(bytes, judged);
+    }
+    FeedLeavingUtf8(bytes);
+}
+
+void TEncodingDetector::FeedLeavingUtf8(std::string_view bytes)
+{
     FeedStart(bytes);
-    utf8_.Read(bytes, utf8Size_);
-    CountBytes(bytes);
     Sample(bytes);
     size_ += bytes.size();
 }
@@ -68,8 +76,9 @@ void TEncodingDetector::FeedStart(std::string_view bytes)
 {
     const std::size_t kept = std::min(size_, start_.size());
     std::copy_n(bytes.begin(), std::min(start_.size() - kept, bytes.size()), start_.begin() + kept);
+    TNoText judged;
     if (utf16_) {
-        utf16_->Read(bytes, utf16Size_);
+        utf16_->Read(bytes, judged);
         return;
     }
     constexpr std::size_t MarkSize = 2;
@@ -79,34 +88,7 @@ void TEncodingDetector::FeedStart(std::string_view bytes)
     for (const TEncoding encoding : {TEncoding::Utf16LE, TEncoding::Utf16BE}) {
         if (start == ByteOrderMark(encoding)) {
             utf16_.emplace(encoding == TEncoding::Utf16BE);
-            utf16_->Read(bytes.substr(MarkSize - size_), utf16Size_);
-        }
-    }
-}
-
-// How often each high byte occurs. Words of ASCII are skipped whole; in the others every byte
-// is counted, without a branch on the byte, in four tables taken in turn so that a byte and
-// the next seldom wait on the same count. The tables are small for the cache, so they are
-// added to the totals at least every gibibyte, before a count could overflow.
-void TEncodingDetector::CountBytes(std::string_view bytes)
-{
-    constexpr std::size_t Block = std::size_t{1} << 30;
-    for (std::size_t at = 0; at < bytes.size(); at += Block) {
-        const char* p = bytes.data() + at;
-        const char* const end = p + std::min(Block, bytes.size() - at);
-        std::array<std::array<std::uint32_t, 256>, 4> counts{};
-        while (end - p >= 8) {
-            if ((byte_words::Load(p) & byte_words::HighBits) != 0) {
-                for (std::size_t i = 0; i < 8; ++i)
-                    ++counts[i % counts.size()][static_cast<unsigned char>(p[i])];
-            }
-            p += 8;
-        }
-        for (; p != end; ++p)
-            ++counts[0][static_cast<unsigned char>(*p)];
-        for (std::size_t byte = 0x80; byte < 0x100; ++byte) {
-            for (const auto& table : counts)
-                highBytes_[byte - 0x80] += table[byte];
+            utf16_->Read(bytes.substr(MarkSize - size_), judged);
         }
     }
 }
@@ -145,14 +127,22 @@ std::optional<TEncoding> TEncodingDetector::MarkedEncoding() const
 
 TFileEncoding TEncodingDetector::Result() const
 {
-    const bool utf8 = utf8_.Valid() && !utf8_.Holding();
+    return Decide(utf8Checked_.value_or(utf8_.Valid() && !utf8_.Holding()), utf16_ && utf16_->Valid() && !utf16_->Holding());
+}
+
+TFileEncoding TEncodingDetector::SoFar() const
+{
+    return Decide(utf8Checked_.value_or(utf8_.Valid()), utf16_ && utf16_->Valid());
+}
+
+TFileEncoding TEncodingDetector::Decide(bool utf8, bool utf16) const
+{
     const std::optional<TEncoding> marked = MarkedEncoding();
     if (marked == TEncoding::Utf8 && utf8)
         return {TEncoding::Utf8, true};
-    if (utf16_ && utf16_->Valid() && !utf16_->Holding())
+    if (utf16)
         return {*marked, true};
-    const bool ascii = std::all_of(highBytes_.begin(), highBytes_.end(), [](std::size_t count) { return count == 0; });
-    if (utf8 && !ascii && ReadsAsUtf8Text(sample_))
+    if (utf8 && !sample_.empty() && ReadsAsUtf8Text(sample_))
         return {TEncoding::Utf8, false};
     return {LikeliestCodePage(sample_), false};
 }
@@ -160,29 +150,4 @@ TFileEncoding TEncodingDetector::Result() const
 TFileEncoding TEncodingDetector::As(TEncoding encoding) const
 {
     return {encoding, MarkedEncoding() == encoding};
-}
-
-std::size_t TEncodingDetector::TextSize(const TFileEncoding& encoding) const
-{
-    // The decoder skips a mark only where the file has it.
-    const bool markSkipped = encoding.byteOrderMark && MarkedEncoding() == encoding.encoding;
-    constexpr std::size_t Replacement = 3;
-    switch (encoding.encoding) {
-    case TEncoding::Utf8:
-        return utf8Size_.Size() + (utf8_.Holding() ? Replacement : 0) -
-            (markSkipped ? ByteOrderMark(TEncoding::Utf8).size() : 0);
-    case TEncoding::Utf16LE:
-    case TEncoding::Utf16BE:
-        if (markSkipped)
-            return utf16Size_.Size() + (utf16_->Holding() ? Replacement : 0);
-        // A code unit is three bytes of UTF-8 at most, a surrogate pair four, an odd last byte three.
-        return (size_ + 1) / 2 * Replacement;
-    default:
-        return WithCodePage(encoding.encoding, [this](auto codePage) {
-            std::size_t size = size_;
-            for (std::size_t i = 0; i < highBytes_.size(); ++i)
-                size += highBytes_[i] * (decltype(codePage)::Utf8(static_cast<unsigned char>(0x80 + i)).length - 1u);
-            return size;
-        });
-    }
 }

@@ -46,37 +46,40 @@ inline constexpr std::size_t MaxEncodedBytesPerByte = 2;
 class TEncodingDetector {
 public:
     void Feed(std::string_view bytes);
+    // Feeds the bytes without reading them as UTF-8, for a caller that reads them so itself (a
+    // UTF-8 decoder) and tells the outcome with Utf8Checked before asking the Result.
+    void FeedLeavingUtf8(std::string_view bytes);
+    // Whether every byte fed since FeedLeavingUtf8 was first called was UTF-8.
+    void Utf8Checked(bool valid) { utf8Checked_ = valid; }
 
     // After the last piece.
     TFileEncoding Result() const;
+    // The encoding that the bytes so far show, a character cut at their end taken as whole: the
+    // Result unless the rest of the file belies it.
+    TFileEncoding SoFar() const;
     // The file read in the given encoding, with the byte-order mark when the file begins with
     // that encoding's.
     TFileEncoding As(TEncoding encoding) const;
-    // Room for the file's text in the given encoding: its exact length as UTF-8 but for UTF-16
-    // without its byte-order mark, where it is a bound.
-    std::size_t TextSize(const TFileEncoding& encoding) const;
 
 private:
     // The encoding whose byte-order mark the file begins with, if any.
     std::optional<TEncoding> MarkedEncoding() const;
+    TFileEncoding Decide(bool utf8, bool utf16) const;
     void FeedStart(std::string_view bytes);
-    void CountBytes(std::string_view bytes);
     void Sample(std::string_view bytes);
 
     std::size_t size_ = 0;
     // The first bytes, where a byte-order mark would be.
     std::array<char, 3> start_{};
-    // How often each byte 0x80-0xFF occurs: the file's text size in each code page.
-    std::array<std::size_t, 128> highBytes_{};
-    // The first high bytes, a space where other bytes come between, for the letter statistics.
+    // The first high bytes, a space where other bytes come between, for the letter statistics;
+    // empty for a file of ASCII alone.
     std::string sample_;
     std::size_t sampledHighBytes_ = 0;
     bool lastWasHigh_ = false;
     TUtf8Reader utf8_;
-    TByteCounter utf8Size_;
+    std::optional<bool> utf8Checked_;
     // The UTF-16 of a UTF-16 byte-order mark at the start, read from after the mark.
     std::optional<TUtf16Reader> utf16_;
-    TByteCounter utf16Size_;
 };
 
 // Turns a file's bytes into UTF-8 text piece by piece, skipping the byte-order mark when the

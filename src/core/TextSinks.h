@@ -22,6 +22,16 @@ private:
     std::size_t size_ = 0;
 };
 
+// For a reading that only judges whether the bytes are text.
+class TNoText {
+public:
+    void Append(const char*, std::size_t) {}
+    void Put(char) {}
+    void Character(const code_page_detail::Utf8Form&) {}
+    void Replacement() {}
+    void ReplaceHighBytes(const char*, std::size_t, std::size_t) {}
+};
+
 class TByteWriter {
 public:
     explicit TByteWriter(char* out) : out_(out) {}

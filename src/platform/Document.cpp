@@ -51,6 +51,30 @@ bool AllLineBreaksAre(std::string_view text, TLineBreak style)
     return true;
 }
 
+// Reads the file's text into the document piece by piece; false when the progress or a pipe's
+// wait stopped it.
+bool ReadText(TDocumentFileReader& reader, TDocumentBuilder& text, const ReadProgress& progress)
+{
+    bool expected = false;
+    while (const std::optional<std::size_t> length = reader.NextPiece(text.Room(reader.PieceRoom()))) {
+        if (reader.Stopped())
+            return false;
+        text.Written(*length);
+        // The first piece of text foretells the size of the rest, so that the document takes
+        // its memory at once.
+        const qint64 read = reader.BytesRead();
+        if (!expected && read > 0 && reader.FileSize() > read && *length != 0) {
+            const double scale = double(reader.FileSize()) / double(read);
+            text.Expect(static_cast<std::size_t>(double(text.Text().size()) * scale * 1.02),
+                        static_cast<std::size_t>(double(text.Lines()) * scale * 1.02));
+            expected = true;
+        }
+        if (progress && !progress(read, reader.FileSize()))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 TDocument::TDocument(QObject* parent)
@@ -121,24 +145,25 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress, std::opt
 {
     // Taken before the reading: a change that the reading may have missed then shows.
     const TFileStamp stamp = FileStampOf(path);
-    TDocumentFileReader reader(path, progress);
-    const TFileEncoding fileEncoding = reader.Prepare(encoding);
-    if (reader.Stopped())
-        return false;
-    // Its buffer takes the text's size at once.
-    TDocumentBuilder text(reader.TextSize());
-    for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece()) {
-        text.Append(piece);
-        if (progress && !progress(reader.BytesRead(), reader.FileSize()))
+    TDocumentFileReader reader(path, progress, encoding);
+    std::optional<TDocumentBuilder> text;
+    for (;;) {
+        // A text misread goes before the new one takes its memory, which the first piece tells.
+        text.reset();
+        text.emplace(0);
+        if (!ReadText(reader, *text, progress))
             return false;
+        if (!reader.Misread())
+            break;
+        reader.Restart();
     }
     if (!reader.Valid())
         throw EConvertError("Файл " + path.toStdString() + " не является текстом в кодировке " +
-                            std::string(EncodingName(fileEncoding.encoding)));
-    text.SetLineBreak(FirstLineBreak(text.Text()).value_or(TLineBreak::CrLf));
+                            std::string(EncodingName(reader.Encoding().encoding)));
+    text->SetLineBreak(text->FirstLineBreak().value_or(TLineBreak::CrLf));
     replaced_.clear();
-    encoding_ = fileEncoding;
-    Show(text.Document(*access_), {});
+    encoding_ = reader.Encoding();
+    Show(text->Document(*access_), {});
     BelongTo(path, stamp);
     return true;
 }

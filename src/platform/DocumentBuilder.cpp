@@ -8,6 +8,7 @@ using Base = QsciScintillaBase;
 // SCI_GETCHARACTERPOINTER makes Scintilla copy the whole text into a larger buffer.
 constexpr std::size_t TypingRoom = 64 << 10;
 
+
 }  // namespace
 
 int EolMode(TLineBreak lineBreak)
@@ -48,6 +49,39 @@ TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize, TLineBreak lineBrea
 void TDocumentBuilder::Append(std::string_view piece)
 {
     writer_.SendScintilla(Base::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+}
+
+char* TDocumentBuilder::Room(std::size_t size)
+{
+    if (room_.size() < size)
+        room_.resize(size);
+    return room_.data();
+}
+
+void TDocumentBuilder::Written(std::size_t size)
+{
+    Append(std::string_view(room_.data(), size));
+}
+
+void TDocumentBuilder::Expect(std::size_t size, std::size_t)
+{
+    writer_.SendScintilla(Base::SCI_ALLOCATE, static_cast<unsigned long>(size + TypingRoom));
+}
+
+std::size_t TDocumentBuilder::Lines() const
+{
+    return static_cast<std::size_t>(writer_.SendScintilla(Base::SCI_GETLINECOUNT));
+}
+
+std::optional<TLineBreak> TDocumentBuilder::FirstLineBreak() const
+{
+    if (Lines() < 2)
+        return std::nullopt;
+    const long end = writer_.SendScintilla(Base::SCI_GETLINEENDPOSITION, 0UL);
+    if (writer_.SendScintilla(Base::SCI_POSITIONFROMLINE, 1UL) - end == 2)
+        return TLineBreak::CrLf;
+    return writer_.SendScintilla(Base::SCI_GETCHARAT, static_cast<unsigned long>(end)) == '\r' ? TLineBreak::Cr
+                                                                                                : TLineBreak::Lf;
 }
 
 std::string_view TDocumentBuilder::Text() const

@@ -1,5 +1,6 @@
 #include "platform/DocumentFile.h"
 
+#include "core/ByteWords.h"
 #include "core/Exceptions.h"
 #include "core/Utf8.h"
 
@@ -74,12 +75,9 @@ std::unique_ptr<QFileDevice> OpenForWriting(const QString& path)
 
 }  // namespace
 
-TDocumentFileReader::TDocumentFileReader(const QString& path, const ReadProgress& waiting, std::size_t pieceSize)
-    : file_(path),
-      waiting_(waiting),
-      pieceSize_(pieceSize),
-      bytes_(pieceSize, '\0'),
-      text_(TTextDecoder::Room(pieceSize), '\0')
+TDocumentFileReader::TDocumentFileReader(const QString& path, const ReadProgress& waiting,
+                                         std::optional<TEncoding> encoding, std::size_t pieceSize)
+    : file_(path), waiting_(waiting), pieceSize_(pieceSize), bytes_(pieceSize, '\0'), given_(encoding)
 {
 #ifdef Q_OS_UNIX
     // A plain open() of a pipe waits for a writer, and the read() of a terminal for a line.
@@ -121,55 +119,70 @@ TDocumentFileReader::~TDocumentFileReader()
 #endif
 }
 
-TFileEncoding TDocumentFileReader::Prepare(std::optional<TEncoding> encoding)
+std::optional<std::size_t> TDocumentFileReader::NextPiece(char* text)
 {
-    TEncodingDetector detector;
-    if (ReadsOnce()) {
-        HoldPipe(detector);
-    } else {
-        for (qint64 read = Read(bytes_.data(), static_cast<qint64>(pieceSize_)); read > 0;
-             read = Read(bytes_.data(), static_cast<qint64>(pieceSize_)))
-            detector.Feed(std::string_view(bytes_.data(), static_cast<std::size_t>(read)));
-        // Should the rewind fail, the text just ends early, as after any read error.
+    const std::string_view bytes = NextBytes();
+    if (bytes.empty()) {
+        if (std::exchange(finished_, true))
+            return std::nullopt;
+        if (!decoder_)
+            Decide();
+        const std::size_t length = decoder_->Finish(text);
+        if (!given_ && encoding_.encoding == TEncoding::Utf8)
+            detector_.Utf8Checked(decoder_->Valid());
+        return length;
+    }
+    if (!decoder_) {
+        detector_.Feed(bytes);
+        if (!given_ && byte_words::AsciiRun(bytes.data(), bytes.data() + bytes.size()) == bytes.size()) {
+            std::memcpy(text, bytes.data(), bytes.size());
+            return bytes.size();
+        }
+        Decide();
+    } else if (!given_) {
+        // A UTF-8 decoder judges the bytes as UTF-8 anyway.
+        if (encoding_.encoding == TEncoding::Utf8)
+            detector_.FeedLeavingUtf8(bytes);
+        else
+            detector_.Feed(bytes);
+    }
+    return decoder_->Decode(bytes, text);
+}
+
+void TDocumentFileReader::Decide()
+{
+    encoding_ = given_ ? detector_.As(*given_) : detector_.SoFar();
+    decoder_.emplace(encoding_);
+}
+
+bool TDocumentFileReader::Misread() const
+{
+    return !given_ && detector_.Result() != encoding_;
+}
+
+void TDocumentFileReader::Restart()
+{
+    encoding_ = given_ ? encoding_ : detector_.Result();
+    given_ = encoding_.encoding;
+    decoder_.emplace(encoding_);
+    finished_ = false;
+    heldRead_ = 0;
+    // Should the rewind fail, the text just ends early, as after any read error.
+    if (!ReadsOnce())
         atEnd_ = !file_.seek(0);
-    }
-    const TFileEncoding chosen = encoding ? detector.As(*encoding) : detector.Result();
-    textSize_ = detector.TextSize(chosen);
-    decoder_.emplace(chosen);
-    return chosen;
-}
-
-void TDocumentFileReader::HoldPipe(TEncodingDetector& detector)
-{
-    for (;;) {
-        const std::size_t size = held_.size();
-        held_.resize(size + pieceSize_);
-        const qint64 read = Read(held_.data() + size, static_cast<qint64>(pieceSize_));
-        held_.resize(size + static_cast<std::size_t>(std::max<qint64>(read, 0)));
-        if (read <= 0)
-            break;
-        detector.Feed(std::string_view(held_).substr(size));
-    }
-    held_.shrink_to_fit();
-}
-
-std::string_view TDocumentFileReader::NextPiece()
-{
-    // A piece may hold no text of its own yet, as a byte-order mark or half a UTF-16 unit.
-    for (std::string_view bytes = NextBytes(); !bytes.empty(); bytes = NextBytes()) {
-        if (const std::size_t length = decoder_->Decode(bytes, text_.data()); length != 0)
-            return {text_.data(), length};
-    }
-    if (std::exchange(finished_, true))
-        return {};
-    return {text_.data(), decoder_->Finish(text_.data())};
 }
 
 std::string_view TDocumentFileReader::NextBytes()
 {
     if (ReadsOnce()) {
-        const std::string_view piece = std::string_view(held_).substr(heldDecoded_, pieceSize_);
-        heldDecoded_ += piece.size();
+        if (heldRead_ == held_.size() && !atEnd_) {
+            held_.resize(heldRead_ + pieceSize_);
+            const qint64 read = Read(held_.data() + heldRead_, static_cast<qint64>(pieceSize_));
+            held_.resize(heldRead_ + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+            atEnd_ = read <= 0;
+        }
+        const std::string_view piece = std::string_view(held_).substr(heldRead_, pieceSize_);
+        heldRead_ += piece.size();
         return piece;
     }
     if (atEnd_)
@@ -187,12 +200,9 @@ qint64 TDocumentFileReader::Read(char* into, qint64 size)
     if (probed_ != 0) {
         const qint64 read = std::exchange(probed_, 0);
         std::memmove(into, bytes_.data(), static_cast<std::size_t>(read));
-        pipeRead_ += read;
         return read;
     }
-    const qint64 read = ReadPipe(into, size);
-    pipeRead_ += std::max<qint64>(read, 0);
-    return read;
+    return ReadPipe(into, size);
 }
 
 // Waits for the pipe's next bytes without blocking, so that the user can stop the wait;
@@ -209,7 +219,7 @@ qint64 TDocumentFileReader::ReadPipe(char* into, qint64 size)
         if (errno != EAGAIN)
             return read;
         pollfd ready{pipe_, POLLIN, 0};
-        if (::poll(&ready, 1, PipeWaitMs) == 0 && waiting_ && !waiting_(pipeRead_, 0)) {
+        if (::poll(&ready, 1, PipeWaitMs) == 0 && waiting_ && !waiting_(static_cast<qint64>(heldRead_), 0)) {
             stopped_ = true;
             return 0;
         }

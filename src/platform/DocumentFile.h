@@ -14,8 +14,13 @@
 // Told the bytes read and the file's size (0 for a pipe); false stops the reading.
 using ReadProgress = std::function<bool(qint64 done, qint64 total)>;
 
-// A document file read and decoded piece by piece, so that a file of a gigabyte is held
+// A document file read and decoded piece by piece, once, so that a file of a gigabyte is held
 // neither whole as bytes nor as a second copy of its text. Its line breaks stay as they are.
+//
+// The encoding is decided on the first piece that holds more than ASCII (ASCII reads the same in
+// every encoding a file can have without a byte-order mark) and confirmed by the rest of the
+// file as it is read. Should the rest belie the first bytes, as a file valid as UTF-8 until a
+// late byte, the text read is Misread: Restart reads it again in the encoding of the whole file.
 class TDocumentFileReader {
 public:
     // Small enough for a piece and its decoded text to stay in the processor's cache.
@@ -24,27 +29,28 @@ public:
     // Opens the file without waiting for it. Throws EFOpenError when it cannot be opened, when it
     // is neither a regular file nor a pipe (a terminal or a device would keep the reading going
     // forever), and for a pipe that nothing writes to. While a pipe has nothing to read yet,
-    // waiting is told how far the reading has come.
+    // waiting is told how far the reading has come. The file is read in the given encoding, with
+    // its byte-order mark when the file begins with that, or else in the one its bytes show.
     explicit TDocumentFileReader(const QString& path, const ReadProgress& waiting = {},
-                                 std::size_t pieceSize = DefaultPieceSize);
+                                 std::optional<TEncoding> encoding = {}, std::size_t pieceSize = DefaultPieceSize);
     ~TDocumentFileReader();
 
-    // Reads the whole file ahead and rewinds, to decide its encoding, or to take the one given
-    // with its byte-order mark, and to learn the room its text takes, so that the editor can
-    // take it at once. A pipe, which can be read only once, is held in memory from here.
-    // Called before the first piece.
-    TFileEncoding Prepare(std::optional<TEncoding> encoding = {});
-    // The room the whole text takes, once prepared.
-    std::size_t TextSize() const { return textSize_; }
+    // The room that the text of one piece takes at most.
+    std::size_t PieceRoom() const { return TTextDecoder::Room(pieceSize_); }
+    // Writes the text of the next piece to `text`, which holds PieceRoom(), and returns its length;
+    // nothing once the file has ended. A piece may hold no text of its own yet, as a byte-order mark.
+    std::optional<std::size_t> NextPiece(char* text);
 
-    // The next piece of the decoded text, valid until the next call; empty at the end.
-    // Once the file is open, a read error only ends the text early.
-    std::string_view NextPiece();
-    // At the end: true when every byte was text in the encoding.
+    // At the end: the encoding the text was read in, and whether every byte was text in it.
+    TFileEncoding Encoding() const { return encoding_; }
     bool Valid() const { return decoder_->Valid(); }
+    // At the end: true when the whole file shows another encoding than its first bytes did.
+    bool Misread() const;
+    // Reads the file again from its start, in the encoding that the whole of it shows.
+    void Restart();
 
     // How far the reading has come, in bytes of the file; the size is 0 for a pipe.
-    qint64 BytesRead() const { return pipe_ < 0 ? file_.pos() : pipeRead_; }
+    qint64 BytesRead() const { return ReadsOnce() ? static_cast<qint64>(heldRead_) : file_.pos(); }
     qint64 FileSize() const { return pipe_ < 0 ? file_.size() : 0; }
 
     // True once waiting stopped the reading of a pipe.
@@ -52,27 +58,28 @@ public:
 
 private:
     bool ReadsOnce() const { return pipe_ >= 0 || file_.isSequential(); }
+    void Decide();
     std::string_view NextBytes();
     qint64 Read(char* into, qint64 size);
-    void HoldPipe(TEncodingDetector& detector);
     qint64 ReadPipe(char* into, qint64 size);
 
     QFile file_;
     ReadProgress waiting_;
     // The pipe's descriptor, read without blocking; -1 for a regular file.
     int pipe_ = -1;
-    qint64 pipeRead_ = 0;
     // Bytes that the look for a writer read, waiting at the start of the buffer.
     qint64 probed_ = 0;
-    // A pipe's whole content, and how much of it has been decoded.
+    // What a pipe, which can be read only once, gave so far, kept for a Restart, and how much
+    // of it this reading has come through.
     std::string held_;
-    std::size_t heldDecoded_ = 0;
+    std::size_t heldRead_ = 0;
     bool stopped_ = false;
     std::size_t pieceSize_;
     std::string bytes_;
-    std::string text_;
+    std::optional<TEncoding> given_;
+    TEncodingDetector detector_;
+    TFileEncoding encoding_;
     std::optional<TTextDecoder> decoder_;
-    std::size_t textSize_ = 0;
     bool atEnd_ = false;
     bool finished_ = false;
 };

@@ -147,19 +147,7 @@ TEST(EncodingDetection, AMarkBeforeBytesInvalidInItFallsBack)
     }
 }
 
-// The room for the text in an encoding: exact, but a bound for UTF-16 without its mark.
-void ExpectTextSize(const TEncodingDetector& detector, std::string_view bytes, TEncoding encoding)
-{
-    const TFileEncoding as = detector.As(encoding);
-    const std::size_t size = DecodeText(bytes, as).size();
-    if ((encoding == TEncoding::Utf16LE || encoding == TEncoding::Utf16BE) && !as.byteOrderMark)
-        EXPECT_GE(detector.TextSize(as), size) << Shown(as);
-    else
-        EXPECT_EQ(detector.TextSize(as), size) << Shown(as);
-}
-
-// The same answer and the same sizes whatever the pieces: a mark, a character or a code unit
-// may be cut anywhere.
+// The same answer whatever the pieces: a mark, a character or a code unit may be cut anywhere.
 TEST(EncodingDetection, PiecesOfAnySizeGiveTheSameAnswer)
 {
     const std::string texts[] = {
@@ -178,8 +166,6 @@ TEST(EncodingDetection, PiecesOfAnySizeGiveTheSameAnswer)
             for (std::size_t at = 0; at < bytes.size(); at += pieceSize)
                 detector.Feed(std::string_view(bytes).substr(at, pieceSize));
             EXPECT_EQ(detector.Result(), whole);
-            for (const TEncoding encoding : Encodings)
-                ExpectTextSize(detector, bytes, encoding);
         }
     }
 }

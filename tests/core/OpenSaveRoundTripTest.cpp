@@ -63,7 +63,6 @@ TFileEncoding ExpectRoundTrip(const std::string& bytes, std::mt19937& random)
     TEncodingDetector detector;
     const TFileEncoding encoding = DetectInRandomPieces(bytes, random, detector);
     const std::string text = DecodeInRandomPieces(bytes, encoding, random);
-    EXPECT_EQ(detector.TextSize(encoding), text.size());
     const std::string saved = EncodeWithGuard(text, encoding);
     EXPECT_EQ(saved, bytes) << "read as " << EncodingName(encoding.encoding)
                             << (encoding.byteOrderMark ? " with its mark" : "");
@@ -87,15 +86,13 @@ TEST(OpenSaveRoundTrip, RandomBytes)
             bytes += static_cast<char>(asIs ? byte : kind == 1 ? byte | 0x80 : byte & 0x7F);
         }
         ExpectRoundTrip(bytes, random);
-        // Read in any other encoding, the pieces still give the whole text, in the room the
-        // detector gives.
+        // Read in any other encoding, the pieces still give the whole text.
         TEncodingDetector detector;
         detector.Feed(bytes);
         for (const TEncoding encoding : Encodings) {
             const TFileEncoding as = detector.As(encoding);
             const std::string text = DecodeInRandomPieces(bytes, as, random);
             EXPECT_EQ(text, DecodeText(bytes, as)) << EncodingName(encoding);
-            EXPECT_GE(detector.TextSize(as), text.size()) << EncodingName(encoding);
         }
     }
 }

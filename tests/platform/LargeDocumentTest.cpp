@@ -57,24 +57,29 @@ std::string RandomDocumentBytes(std::mt19937& random, std::size_t size)
     return bytes;
 }
 
+// The whole text as the reader gives it piece by piece, read again as a document is when
+// the rest of the file belies its first bytes.
+std::string ReadAll(TDocumentFileReader& reader)
+{
+    std::string room(reader.PieceRoom(), '\0');
+    for (;;) {
+        std::string text;
+        while (const std::optional<std::size_t> length = reader.NextPiece(room.data()))
+            text.append(room.data(), *length);
+        if (!reader.Misread())
+            return text;
+        reader.Restart();
+    }
+}
+
 class TDocumentFileReaderTest : public TemporaryFolderTest {
 protected:
-    // The whole text as the reader gives it piece by piece, with the size it announced.
-    struct Read {
-        std::size_t size;
-        std::string text;
-    };
-
-    Read ReadInPieces(std::string_view bytes, std::size_t pieceSize)
+    std::string ReadInPieces(std::string_view bytes, std::size_t pieceSize)
     {
         const QString path = Path(QStringLiteral("document.txt"));
         WriteBytes(path, bytes);
-        TDocumentFileReader reader(path, {}, pieceSize);
-        reader.Prepare();
-        Read read{reader.TextSize(), {}};
-        for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
-            read.text += piece;
-        return read;
+        TDocumentFileReader reader(path, {}, {}, pieceSize);
+        return ReadAll(reader);
     }
 };
 
@@ -102,9 +107,7 @@ TEST_F(TDocumentFileReaderTest, PiecesCutAnywhereDecodeAsTheWholeFile)
         const std::string whole = WholeText(c.bytes);
         for (std::size_t pieceSize = 1; pieceSize <= c.bytes.size() + 1; ++pieceSize) {
             SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(pieceSize));
-            const Read read = ReadInPieces(c.bytes, pieceSize);
-            EXPECT_EQ(read.text, whole);
-            EXPECT_EQ(read.size, whole.size());
+            EXPECT_EQ(ReadInPieces(c.bytes, pieceSize), whole);
         }
     }
 }
@@ -117,9 +120,7 @@ TEST_F(TDocumentFileReaderTest, RandomDocumentsDecodeAsTheWholeFile)
         const std::string whole = WholeText(bytes);
         for (const std::size_t pieceSize : {1, 2, 3, 7, 64, 1000}) {
             SCOPED_TRACE("document " + std::to_string(document) + ", pieces of " + std::to_string(pieceSize));
-            const Read read = ReadInPieces(bytes, pieceSize);
-            EXPECT_EQ(read.text, whole);
-            EXPECT_EQ(read.size, whole.size());
+            EXPECT_EQ(ReadInPieces(bytes, pieceSize), whole);
         }
     }
 }
@@ -133,7 +134,7 @@ TEST_F(TDocumentFileReaderTest, AFileThatCannotBeOpenedThrowsAtOnce)
     }
 }
 
-// A pipe can be read only once: it is held whole to decide its encoding.
+// A pipe can be read only once: what it gave is held, should its text have to be read again.
 TEST_F(TDocumentFileReaderTest, APipeIsDecodedToItsEnd)
 {
     const QString fifo = Path(QStringLiteral("pipe"));
@@ -141,10 +142,9 @@ TEST_F(TDocumentFileReaderTest, APipeIsDecodedToItsEnd)
     ASSERT_TRUE(pipe.Open(fifo)) << std::strerror(errno);
     std::mt19937 random(7);
     const std::string sent = RandomDocumentBytes(random, 100000);
-    std::size_t size = 0;
     std::string text;
     {
-        TDocumentFileReader reader(fifo, {}, 1000);
+        TDocumentFileReader reader(fifo, {}, {}, 1000);
         // More than the pipe holds, so the reader waits for the writer's next bytes.
         std::thread writer([&] {
             for (std::size_t written = 0; written < sent.size();) {
@@ -155,15 +155,11 @@ TEST_F(TDocumentFileReaderTest, APipeIsDecodedToItsEnd)
             }
             pipe.CloseWriter();
         });
-        reader.Prepare();
-        size = reader.TextSize();
-        for (std::string_view piece = reader.NextPiece(); !piece.empty(); piece = reader.NextPiece())
-            text += piece;
+        text = ReadAll(reader);
         writer.join();
         EXPECT_FALSE(reader.Stopped());
     }
     EXPECT_EQ(text, WholeText(sent));
-    EXPECT_EQ(size, text.size());
 }
 
 // Neither blocks: a pipe nothing writes to, and a terminal, are refused at once.
@@ -194,10 +190,11 @@ TEST_F(TDocumentFileReaderTest, APipeWaitedForStopsWhenTheProgressSaysSo)
         EXPECT_EQ(done, 2);
         return ++waits < 3;
     });
-    reader.Prepare();
-    EXPECT_EQ(reader.NextPiece(), "ab");
+    std::string room(reader.PieceRoom(), '\0');
+    ASSERT_EQ(reader.NextPiece(room.data()), 2u);
+    EXPECT_EQ(room.substr(0, 2), "ab");
     // The writer stays and sends nothing more.
-    EXPECT_EQ(reader.NextPiece(), "");
+    EXPECT_EQ(reader.NextPiece(room.data()), 0u);
     EXPECT_TRUE(reader.Stopped());
     EXPECT_EQ(waits, 3);
 }
@@ -252,6 +249,35 @@ TEST_F(LargeDocumentTest, RandomDocumentsOfManyPiecesLoadAsTheWholeConversionAnd
 
         editor.Document().SaveAs(Path(QStringLiteral("saved.txt")));
         EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.txt"))), bytes);
+    }
+}
+
+// The encoding is decided on the first piece that is not ASCII; a late byte that the first
+// pieces did not foretell has the whole file read again in the encoding it then shows.
+TEST_F(LargeDocumentTest, AFileThatItsLastBytesShowInAnotherEncodingOpensInThat)
+{
+    std::string utf8;
+    while (utf8.size() < 3 * TDocumentFileReader::DefaultPieceSize)
+        utf8 += "Пункт 12\t6000000,000\r\n";
+    const struct {
+        const char* name;
+        std::string bytes;
+        TFileEncoding encoding;
+    } cases[] = {
+        {"UTF-8 until a byte that UTF-8 has not", utf8 + "\xC0\r\n", {TEncoding::Windows1251, false}},
+        {"UTF-8 with a mark until such a byte", "\xEF\xBB\xBF" + utf8 + "\xFF", {TEncoding::Windows1251, false}},
+        {"ASCII until UTF-8", std::string(3 * TDocumentFileReader::DefaultPieceSize, 'a') + "Пункт",
+         {TEncoding::Utf8, false}},
+        {"UTF-8 throughout", utf8, {TEncoding::Utf8, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(QStringLiteral("late.txt")), c.bytes);
+        editor.Document().Open(Path(QStringLiteral("late.txt")));
+        EXPECT_EQ(editor.Document().Encoding(), c.encoding);
+        ASSERT_EQ(editor.Document().Text(), DecodeText(c.bytes, c.encoding));
+        editor.Document().SaveAs(Path(QStringLiteral("saved.txt")));
+        EXPECT_EQ(ReadBytes(Path(QStringLiteral("saved.txt"))), c.bytes);
     }
 }
 
