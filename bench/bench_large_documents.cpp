@@ -137,17 +137,21 @@ int MeasureBaseline(const std::string& kind, const QString& path, const QString&
                    text = DecodeText(bytes);
                }));
     } else if (kind == "open_limit") {
-        // The limit of an open: the read and the decode into memory that is already touched,
-        // so that neither pays for its first touch.
+        // The limit of an open: the read and the decode, in the file's encoding decided beforehand,
+        // into memory that is already touched, so that neither pays for its first touch. For
+        // UTF-8 the decode is the validation and the copy.
         QFile file(path);
         std::string bytes(static_cast<std::size_t>(std::max<qint64>(file.size(), 0)), '\0');
         std::string text(TTextDecoder::Room(bytes.size()), '\0');
         if (!file.open(QIODevice::ReadOnly))
             return 1;
+        TEncodingDetector detector;
+        detector.Feed(ReadWholeFile(path));
+        const TFileEncoding encoding = detector.Result();
         Report("seconds", Time([&] {
-                   if (file.read(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+                   if (!file.seek(0) || file.read(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
                        std::exit(1);
-                   TTextDecoder decoder(TFileEncoding{});
+                   TTextDecoder decoder(encoding);
                    const std::size_t length = decoder.Decode(bytes, text.data());
                    text.resize(length + decoder.Finish(text.data() + length));
                }));
@@ -661,6 +665,11 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     const auto AtLeast = [&](double value, double goal) {
         return goals ? Goal(value >= goal, "goal ≥ %g", goal) : std::string();
     };
+    // The gigabyte file has goals of its own for the open, its memory, Replace all and typing.
+    const bool gigabyte = result.megabytes >= 1000;
+    const auto AtMostAlsoAtGigabyte = [&](double value, double goal) {
+        return goals || gigabyte ? Goal(value <= goal, "goal ≤ %g", goal) : std::string();
+    };
     std::printf("\n%.0f MB Windows-1251 coordinate file (%.0f bytes; %.0f bytes as UTF-8), best of %d run%s\n",
                 result.megabytes, size, f.at("ours.text_bytes"), runs, runs == 1 ? "" : "s");
     std::printf(" Baselines\n");
@@ -679,10 +688,13 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     }
     std::printf(" Marvolt, through the real commands\n");
     Row("open to first paint", Sec(f.at("ours.open_seconds")), rate(f.at("ours.open_seconds")));
-    Row("  ÷ (read + decode): open_ratio", Format("%.2f", s.at("open_ratio")), AtMost(s.at("open_ratio"), 1.5));
+    // No goal: the decode baseline pays for touching new memory, whose cost moves with the machine.
+    Row("  ÷ (read + decode): open_ratio", Format("%.2f", s.at("open_ratio")));
     Row("  ÷ the limit of an open: open_limit_ratio", Format("%.2f", s.at("open_limit_ratio")),
-        AtMost(s.at("open_limit_ratio"), 2.5));
-    Row("peak memory above an empty editor, after open", Format("%.2f× file", f.at("ours.open_peak_bytes") / size));
+        AtMostAlsoAtGigabyte(s.at("open_limit_ratio"), 2.0));
+    const double openPeak = f.at("ours.open_peak_bytes") / size;
+    Row("peak memory above an empty editor, after open", Format("%.2f× file", openPeak),
+        gigabyte ? Goal(openPeak <= 1.35, "goal ≤ %g", 1.35) : std::string());
     Row("peak memory above an empty editor, after save: rss_ratio", Format("%.2f× file", s.at("rss_ratio")),
         AtMost(s.at("rss_ratio"), 1.6));
     Row("find, absent text, match case", Ms(f.at("ours.find_miss_case_seconds")),
@@ -703,7 +715,7 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     Row(Format("replace all \",\" with \".\" (%.0f replacements), to first paint", f.at("ours.replace_all_count")),
         Sec(f.at("ours.replace_all_seconds")), rate(f.at("ours.replace_all_seconds")));
     Row("  ÷ open: replace_all_ratio", Format("%.2f", s.at("replace_all_ratio")),
-        AtMost(s.at("replace_all_ratio"), 1.5));
+        AtMostAlsoAtGigabyte(s.at("replace_all_ratio"), 1.5));
     Row("  peak memory above an empty editor: replace_all_peak_ratio",
         Format("%.2f× file", s.at("replace_all_peak_ratio")), AtMost(s.at("replace_all_peak_ratio"), 3));
     Row("  undo of it, to first paint", Sec(f.at("ours.replace_all_undo_seconds")));
@@ -761,6 +773,7 @@ Figures MeasureShapes(const QTemporaryDir& work, const std::vector<double>& size
         for (int run = 0; run < (megabytes > kLongLineMegabytes ? 1 : runs); ++run) {
             Merge(f, utf8 + ".ours", RunChild(QStringLiteral("ours_open_save"), notes, work.path()));
             Merge(f, utf8 + ".encode_write", RunChild(QStringLiteral("encode_write"), notes, work.path()));
+            Merge(f, utf8 + ".open_limit", RunChild(QStringLiteral("open_limit"), notes, work.path()));
         }
         QFile::remove(work.filePath(QStringLiteral("saved.txt")));
         QFile::remove(notes);
@@ -781,6 +794,7 @@ Figures SummarizeShapes(const Figures& f, const std::vector<SizeResult>& results
         if (f.contains(utf8 + ".ours.open_seconds")) {
             summary["utf8_open_ratio"] = f.at(utf8 + ".ours.open_seconds") / result.figures.at("ours.open_seconds");
             summary["utf8_save_ratio"] = f.at(utf8 + ".ours.save_seconds") / f.at(utf8 + ".encode_write.seconds");
+            summary["utf8_open_limit_ratio"] = f.at(utf8 + ".ours.open_seconds") / f.at(utf8 + ".open_limit.seconds");
         }
     }
     summary["long_line_keystroke_ms"] = f.at("long_line.ours.keystroke_middle_median_seconds") * 1e3;
@@ -840,12 +854,16 @@ void PrintShapes(const Figures& f, const Figures& s, int runs)
             continue;
         std::printf("\n%.0f MB field notes in UTF-8 with LF line breaks\n", megabytes);
         Row("open to first paint", Sec(f.at(utf8 + ".ours.open_seconds")));
+        Row("read + validate into memory already touched: the limit of its open",
+            Sec(f.at(utf8 + ".open_limit.seconds")));
         Row("save", Sec(f.at(utf8 + ".ours.save_seconds")));
         Row("encode + write", Sec(f.at(utf8 + ".encode_write.seconds")));
     }
     if (s.contains("utf8_open_ratio")) {
         Row("  open ÷ open of the coordinate file: utf8_open_ratio", Format("%.2f", s.at("utf8_open_ratio")),
             AtMost(s.at("utf8_open_ratio"), 1.0));
+        Row("  open ÷ the limit of its open: utf8_open_limit_ratio", Format("%.2f", s.at("utf8_open_limit_ratio")),
+            AtMost(s.at("utf8_open_limit_ratio"), 2.0));
         Row("  save ÷ (encode + write): utf8_save_ratio", Format("%.2f", s.at("utf8_save_ratio")),
             AtMost(s.at("utf8_save_ratio"), 1.5));
     }
@@ -932,7 +950,7 @@ int RunAll(int argc, char** argv)
     last["open_limit_ratio"] = summary.at("open_limit_ratio");
     for (const char* name : {"long_line_open_ratio", "long_line_keystroke_ms", "long_line_speedup", "wrap_end_ms_100mb",
                              "wrap_speedup", "open_limit_ratio", "idle_cpu_percent", "utf8_open_ratio",
-                             "utf8_save_ratio"}) {
+                             "utf8_save_ratio", "utf8_open_limit_ratio"}) {
         if (const auto figure = last.find(name); figure != last.end())
             std::printf("%s %.4g\n", name, figure->second);
     }
