@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -227,6 +228,52 @@ TEST_F(WordWrapTest, CtrlEndAmongLinesThatWrapShowsTheLastLine)
     ASSERT_FALSE(deadline.hasExpired()) << "the background wrap did not finish";
     Show(editor);
     expectLastLineShown();
+}
+
+// Keys typed while the document wraps in the background, at a line it has wrapped, at a line
+// it has not reached and at the last line: once it is done, every line takes as many rows
+// as a fresh wrap of it makes.
+TEST_F(WordWrapTest, TypingWhileTheDocumentWrapsLeavesEveryLineItsRows)
+{
+    QString text;
+    for (int line = 0; line < 40000; ++line)
+        text += LongLine.left(150 + line % 200) + QStringLiteral("\r\n");
+    editor.setText(text);
+    Show(editor);
+    const long lines = editor.lines();
+    // Each key is followed by a step of the background wrap.
+    const auto typeAt = [&](long line, int column, const QString& typed) {
+        editor.setCursorPosition(line, column);
+        for (QChar character : typed) {
+            TypeText(&editor, character);
+            QCoreApplication::processEvents();
+        }
+    };
+    typeAt(2, 40, QStringLiteral("Ёлкино 12,5 "));
+    editor.setCursorPosition(lines / 2, 0);
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    QCoreApplication::processEvents();
+    typeAt(lines / 2 + 7, 90, QStringLiteral("съёмка №4 "));
+    typeAt(editor.lines() - 2, 0, QStringLiteral("Дубки 7 "));
+    ASSERT_EQ(DisplayLines(editor, lines * 3 / 4), 1) << "the keys should come while the document still wraps";
+
+    // Every line but the empty last one is too wide for the window.
+    const long wide = editor.lines() - 1;
+    QDeadlineTimer deadline(std::chrono::seconds(60));
+    for (long line = 0; line < wide && !deadline.hasExpired();) {
+        if (DisplayLines(editor, line) > 1)
+            ++line;
+        else
+            QCoreApplication::processEvents();
+    }
+    ASSERT_FALSE(deadline.hasExpired()) << "the background wrap did not finish";
+    Show(editor);
+    std::vector<long> wrong;
+    for (long line = 0; line <= wide; ++line) {
+        if (DisplayLines(editor, line) != editor.SendScintilla(QsciScintillaBase::SCI_WRAPCOUNT, line))
+            wrong.push_back(line);
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " lines take other rows than a fresh wrap, the first line " << wrong.front();
 }
 
 }  // namespace
