@@ -643,6 +643,7 @@ Figures Summarize(const SizeResult& result, bool withPlain)
     summary["rss_ratio"] = f.at("ours.save_peak_bytes") / size;
     summary["find_mbps"] = std::min(f.at("ours.find_miss_case_mbps"), f.at("ours.find_miss_nocase_mbps"));
     summary["keystroke_ms"] = f.at("ours.keystroke_end_median_seconds") * 1e3;
+    summary["keystroke_wrapping_slowest_ms"] = f.at("ours.keystroke_wrapping_max_seconds") * 1e3;
     summary["save_ratio"] = f.at("ours.save_seconds") / f.at("encode_write.seconds");
     summary["replace_all_ratio"] = f.at("ours.replace_all_seconds") / f.at("ours.open_seconds");
     summary["replace_all_peak_ratio"] = f.at("ours.replace_all_peak_bytes") / size;
@@ -733,7 +734,8 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     Row("window narrower than the lines, to first paint", Ms(f.at("ours.narrow_seconds")));
     Row("  keystroke while Scintilla wraps in the background, median",
         Ms(f.at("ours.keystroke_wrapping_median_seconds")));
-    Row("  keystroke while Scintilla wraps in the background, slowest", Ms(f.at("ours.keystroke_wrapping_max_seconds")));
+    Row("  keystroke while Scintilla wraps, slowest: keystroke_wrapping_slowest_ms",
+        Ms(f.at("ours.keystroke_wrapping_max_seconds")), AtMostAlsoAtGigabyte(s.at("keystroke_wrapping_slowest_ms"), 50));
     Row("  scroll bar to the start while Scintilla wraps", Ms(f.at("ours.wrap_scroll_start_seconds")));
     Row("  peak memory above an empty editor", Format("%.2f× file", f.at("ours.wrap_peak_bytes") / size));
     Row("  Ctrl+End while Scintilla wraps", Ms(f.at("ours.wrap_jump_end_seconds")));
@@ -940,8 +942,8 @@ int RunAll(int argc, char** argv)
     std::printf("\nFigures of the %.0f MB file:\n", headline->megabytes);
     const Figures summary = Summarize(*headline, headline->megabytes < kHugeMegabytes);
     for (const char* name :
-         {"open_ratio", "rss_ratio", "find_mbps", "keystroke_ms", "save_ratio", "replace_all_ratio",
-          "replace_all_peak_ratio", "qplaintextedit_speedup"}) {
+         {"open_ratio", "rss_ratio", "find_mbps", "keystroke_ms", "keystroke_wrapping_slowest_ms", "save_ratio",
+          "replace_all_ratio", "replace_all_peak_ratio", "qplaintextedit_speedup"}) {
         if (const auto figure = summary.find(name); figure != summary.end())
             std::printf("%s %.4g\n", name, figure->second);
     }
