@@ -5,9 +5,13 @@ namespace {
 using Base = QsciScintillaBase;
 
 // Room left free after the text: with less than two bytes free, the next keystroke or
-// SCI_GETCHARACTERPOINTER makes Scintilla copy the whole text into a larger buffer.
+// SCI_GETCHARACTERPOINTER makes Scintilla grow the text's buffer.
 constexpr std::size_t TypingRoom = 64 << 10;
 
+// Messages of our QScintilla for filling a document in place.
+constexpr unsigned int SCI_APPENDROOM = 2990;
+constexpr unsigned int SCI_APPENDWRITTEN = 2991;
+constexpr unsigned int SCI_ALLOCATELINES = 2089;
 
 }  // namespace
 
@@ -53,19 +57,20 @@ void TDocumentBuilder::Append(std::string_view piece)
 
 char* TDocumentBuilder::Room(std::size_t size)
 {
-    if (room_.size() < size)
-        room_.resize(size);
-    return room_.data();
+    char* room = nullptr;
+    writer_.SendScintilla(SCI_APPENDROOM, static_cast<unsigned long>(size), static_cast<void*>(&room));
+    return room;
 }
 
 void TDocumentBuilder::Written(std::size_t size)
 {
-    Append(std::string_view(room_.data(), size));
+    writer_.SendScintilla(SCI_APPENDWRITTEN, static_cast<unsigned long>(size));
 }
 
-void TDocumentBuilder::Expect(std::size_t size, std::size_t)
+void TDocumentBuilder::Expect(std::size_t size, std::size_t lines)
 {
     writer_.SendScintilla(Base::SCI_ALLOCATE, static_cast<unsigned long>(size + TypingRoom));
+    writer_.SendScintilla(SCI_ALLOCATELINES, static_cast<unsigned long>(lines));
 }
 
 std::size_t TDocumentBuilder::Lines() const

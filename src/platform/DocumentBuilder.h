@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 // A Scintilla document of plain text in UTF-8, written piece by piece
@@ -21,11 +20,13 @@ public:
 
     void Append(std::string_view piece);
     // Room for up to `size` more bytes at the end of the text, to be written in place and then
-    // taken with Written: a file's text is decoded straight into the document.
+    // taken with Written before anything else is asked of the builder: a file's text is decoded
+    // straight into the document.
     char* Room(std::size_t size);
     void Written(std::size_t size);
     // Takes the memory for a text of so many bytes and lines at once, from a guess that needs
-    // not be exact: what is not used is given back with the document.
+    // not be exact: room that is never written costs address space, not memory, and a text
+    // beyond the guess grows its memory in place.
     void Expect(std::size_t size, std::size_t lines);
     std::size_t Lines() const;
     // The first line break, found from the line index without reading the text.
@@ -35,13 +36,11 @@ public:
     // The style of the line breaks that typing and pasting add.
     void SetLineBreak(TLineBreak lineBreak);
 
-    // A reference to the document, taken through the port, with its undo history on from here,
-    // and the memory that its text did not need given back.
+    // A reference to the document, taken through the port, with its undo history on from here.
     TScintillaDocument Document(QsciScintillaBase& port);
 
 private:
     QsciScintillaBase writer_;
-    std::string room_;
 };
 
 // Scintilla's line-break setting (SCI_SETEOLMODE) for a style, and back.

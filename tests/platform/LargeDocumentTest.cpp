@@ -281,6 +281,25 @@ TEST_F(LargeDocumentTest, AFileThatItsLastBytesShowInAnotherEncodingOpensInThat)
     }
 }
 
+// The first piece foretells the size of the text and of its lines; a rest that decodes to twice
+// its bytes, in lines far shorter, grows the document's memory as it loads.
+TEST_F(LargeDocumentTest, ATextBeyondWhatItsFirstPieceForetellsLoadsWhole)
+{
+    std::string bytes(TDocumentFileReader::DefaultPieceSize, 'a');
+    std::size_t lines = 1;
+    for (; bytes.size() < 4 * TDocumentFileReader::DefaultPieceSize; ++lines)
+        bytes += "\xCF\xF3\xED\xEA\xF2\r\n";
+    WriteBytes(Path(QStringLiteral("growing.txt")), bytes);
+    editor.Document().Open(Path(QStringLiteral("growing.txt")));
+    const std::string text = DecodeText(bytes, {TEncoding::Windows1251, false});
+    ASSERT_EQ(editor.Document().Text(), text);
+    ASSERT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT), static_cast<long>(lines));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(lines - 1)),
+              static_cast<long>(text.size()));
+    EXPECT_EQ(editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL),
+              static_cast<long>(TDocumentFileReader::DefaultPieceSize + std::string("Пункт\r\n").size()));
+}
+
 TEST_F(LargeDocumentTest, CharactersOfThreeBytesAcrossTheSavePiecesStayWhole)
 {
     // Over a few mebibytes the save's piece boundaries fall on every byte of a character,

@@ -65,4 +65,36 @@ TEST(LineIndex, EveryEditKeepsTheLinesOfTheText)
     }
 }
 
+// A text of many lines inserted at once, at the start, the end, inside a CR LF pair and between
+// a CR and the LF after it: its line starts reach the index a block at a time.
+TEST(LineIndex, ManyLinesInsertedAtOnceKeepTheLinesOfTheText)
+{
+    std::string many;
+    for (int line = 0; line < 1000; ++line)
+        many += std::string(static_cast<std::size_t>(line % 7), 'x') + (line % 3 == 0 ? "\r\n" : line % 3 == 1 ? "\n" : "\r");
+    const struct {
+        const char* name;
+        std::string before;
+        std::string inserted;
+        long at;
+    } cases[] = {
+        {"into nothing", "", many, 0},
+        {"at the start", "a\r\nb", many, 0},
+        {"at the end", "a\r\nb", many, 4},
+        {"inside a CR LF pair", "a\r\nb", many, 2},
+        {"starting with an LF after a CR", "a\r\nb", "\n" + many, 2},
+        {"ending with a CR before an LF", "a\r\nb", many + "\r", 2},
+        {"into a text of many lines", many, many, 1500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QsciScintillaBase editor;
+        editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, c.before.c_str());
+        editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, static_cast<unsigned long>(c.at), c.inserted.c_str());
+        const std::string text = TextOf(editor);
+        ASSERT_EQ(text, c.before.substr(0, c.at) + c.inserted + c.before.substr(c.at));
+        EXPECT_EQ(LineStartsIn(editor), LineStartsOf(text));
+    }
+}
+
 }  // namespace
