@@ -50,16 +50,12 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
 {
     TReplacement result;
     result.position = position;
-    std::ptrdiff_t found = pattern.FindForward(text, 0);
-    if (found < 0)
-        return result;
     const std::size_t length = pattern.Length();
     PieceWriter writer(pieces);
     // The length of the new text written so far, and the end of the old text it stands for.
     std::size_t written = 0;
     std::size_t copied = 0;
-    while (found >= 0) {
-        const auto at = static_cast<std::size_t>(found);
+    pattern.FindEach(text, 0, [&](std::size_t at) {
         writer.Copy(text.substr(copied, at - copied));
         writer.Add(with);
         written += at - copied + with.size();
@@ -67,8 +63,10 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
         ++result.count;
         if (position > at)
             result.position = position >= copied ? position - copied + written : written;
-        found = pattern.FindForward(text, copied);
-    }
+        return true;
+    });
+    if (result.count == 0)
+        return result;
     writer.Copy(text.substr(copied));
     writer.Flush();
     return result;

@@ -4,6 +4,7 @@
 #include "core/Cp1251.h"
 #include "core/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -271,29 +272,46 @@ bool TSearchPattern::OccursAt(std::string_view text, std::size_t position) const
 
 std::ptrdiff_t TSearchPattern::FindForward(std::string_view text, std::size_t start) const
 {
+    std::ptrdiff_t first = -1;
+    FindEach(text, start, [&first](std::size_t at) {
+        first = static_cast<std::ptrdiff_t>(at);
+        return false;
+    });
+    return first;
+}
+
+void TSearchPattern::FindEach(std::string_view text, std::size_t start,
+                              const std::function<bool(std::size_t)>& found) const
+{
     if (folded_.empty() || folded_.size() > text.size() || start > text.size() - folded_.size())
-        return -1;
+        return;
     const auto& [first, second] = anchors_;
     const std::size_t lastStart = text.size() - folded_.size();
+    // Where the next occurrence may begin: after the one found before.
+    std::size_t next = start;
 
     // Eight positions at a time while both anchor words lie inside the text.
     std::size_t position = start;
     for (; position + second.offset + sizeof(std::uint64_t) <= text.size(); position += sizeof(std::uint64_t)) {
         std::uint64_t hits = AnchorHits(text.data() + position, first) & AnchorHits(text.data() + position, second);
-        while (hits != 0) {
+        for (; hits != 0; hits &= hits - 1) {
             const std::size_t candidate = position + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
             if (candidate > lastStart)
-                return -1;
-            if (OccursAt(text, candidate))
-                return static_cast<std::ptrdiff_t>(candidate);
-            hits &= hits - 1;
+                return;
+            if (candidate >= next && OccursAt(text, candidate)) {
+                if (!found(candidate))
+                    return;
+                next = candidate + folded_.size();
+            }
         }
     }
-    for (; position <= lastStart; ++position) {
-        if (OccursAt(text, position))
-            return static_cast<std::ptrdiff_t>(position);
+    for (position = std::max(position, next); position <= lastStart; ++position) {
+        if (OccursAt(text, position)) {
+            if (!found(position))
+                return;
+            position += folded_.size() - 1;
+        }
     }
-    return -1;
 }
 
 std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string_view what, bool wholeWord, bool matchCase)

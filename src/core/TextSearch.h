@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,10 @@ public:
 
     // As FindForward with this pattern's what and rules.
     std::ptrdiff_t FindForward(std::string_view text, std::size_t start) const;
+    // Hands found each occurrence from start on that does not overlap the one before, in order,
+    // until found returns false: what FindForward from the end of each occurrence would give,
+    // in one pass over the text.
+    void FindEach(std::string_view text, std::size_t start, const std::function<bool(std::size_t)>& found) const;
     // Whether an occurrence begins at position: what FindForward from there would return there.
     bool OccursAt(std::string_view text, std::size_t position) const;
     // The length of every occurrence, in bytes: both cases of a letter have the same length.
