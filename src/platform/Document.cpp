@@ -61,11 +61,11 @@ bool ReadText(TDocumentFileReader& reader, TDocumentBuilder& text, const ReadPro
             return false;
         text.Written(*length);
         // The first piece of text foretells the size of the rest, so that the document takes
-        // its memory at once.
+        // its memory at once, with the room that the last piece asks for whatever it holds.
         const qint64 read = reader.BytesRead();
         if (!expected && read > 0 && reader.FileSize() > read && *length != 0) {
             const double scale = double(reader.FileSize()) / double(read);
-            text.Expect(static_cast<std::size_t>(double(text.Text().size()) * scale * 1.02),
+            text.Expect(static_cast<std::size_t>(double(text.Text().size()) * scale * 1.02) + reader.PieceRoom(),
                         static_cast<std::size_t>(double(text.Lines()) * scale * 1.02));
             expected = true;
         }

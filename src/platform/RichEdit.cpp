@@ -26,6 +26,9 @@ TRichEdit::TRichEdit(QWidget* parent) : QsciScintilla(parent), document_(new TDo
     setBraceMatching(NoBraceMatch);
     setCaretLineVisible(false);
     setFolding(NoFoldStyle);
+    // Plain text has no annotations; shown, Scintilla would visit every line for their height
+    // whenever a document is shown.
+    setAnnotationDisplay(AnnotationHidden);
     for (int margin = 0; margin < 5; ++margin)
         setMarginWidth(margin, 0);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 1L);
