@@ -304,7 +304,10 @@ int MeasureOurs(const QString& path, const QString& work)
     Report("wrap_on_scroll_start_seconds", watch.Time([&] { scrollBar->setValue(0); }));
     Report("wrap_on_jump_end_seconds", watch.Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); }));
 
-    // A window narrower than the lines: Scintilla wraps them all, in the background.
+    // A window narrower than the lines: Scintilla wraps them all, in the background. A keystroke
+    // at the end first moves the text's gap there from the middle, a cost measured above of its
+    // own, so that the keystrokes while wrapping wait only on the wrapping.
+    TypeDigits(editor, watch, 1);
     Report("narrow_seconds", watch.Time([&] { window.resize(kNarrowWidth, window.height()); }));
     const std::vector<double> wrapping = TypeKeys(editor, watch);
     Report("keystroke_wrapping_median_seconds", Median(wrapping));

@@ -115,6 +115,11 @@ TTextPlace TDocument::PlaceOf(std::size_t position) const
             CountCharacters(std::string_view(start, static_cast<std::size_t>(length))) + 1};
 }
 
+std::size_t TDocument::Lines() const
+{
+    return static_cast<std::size_t>(access_->SendScintilla(Base::SCI_GETLINECOUNT));
+}
+
 TLineBreak TDocument::LineBreak() const
 {
     return LineBreakOf(*access_);
@@ -193,6 +198,7 @@ TReplacement TDocument::ReplaceAll(const TSearchPattern& pattern, std::string_vi
 {
     const std::string_view text = Text();
     TDocumentBuilder replacing(text.size(), LineBreak());
+    replacing.Expect(text.size(), Lines());
     const TReplacement replacement = ::ReplaceAll(text, pattern, with, shown.caret,
                                                   [&replacing](std::string_view piece) { replacing.Append(piece); });
     if (replacement.count != 0)
@@ -205,9 +211,8 @@ void TDocument::ConvertLineBreaks(TLineBreak style, const TShownPlace& shown)
     if (style == LineBreak() && AllLineBreaksAre(Text(), style))
         return;
     // Each line break grows by one byte at most.
-    const auto lines = static_cast<std::size_t>(access_->SendScintilla(Base::SCI_GETLINECOUNT));
     Rewrite([style](std::string_view text, const TAppend& append) { ::ConvertLineBreaks(text, style, append); },
-            Text().size() + lines, style, shown);
+            Text().size() + Lines(), style, shown);
 }
 
 void TDocument::ReplaceUnencodable(const TShownPlace& shown)
@@ -222,6 +227,7 @@ void TDocument::Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLine
 {
     const std::string_view text = Text();
     TDocumentBuilder rewriting(expectedSize, lineBreak);
+    rewriting.Expect(expectedSize, Lines());
     rewrite(text, [&rewriting](std::string_view piece) { rewriting.Append(piece); });
     // The caret stays beside the same characters.
     std::size_t caret = 0;

@@ -138,6 +138,8 @@ private:
         bool changedOutsideUndo;
     };
 
+    // The text's line count, which a new text of about as many lines sizes its line index by.
+    std::size_t Lines() const;
     // The new text in place of the current one as one step, which Undo takes back whole.
     void TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& shown, std::size_t caret);
     // A rewriting of the text: handed a text, it hands on the new one piece by piece.
