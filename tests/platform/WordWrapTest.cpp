@@ -41,6 +41,21 @@ long DisplayLines(const QsciScintillaBase& editor, long line)
            editor.SendScintilla(QsciScintillaBase::SCI_VISIBLEFROMDOCLINE, line);
 }
 
+// Lets the background wrap go on until every line before `lines` takes more than one row;
+// false when that takes over a minute.
+bool WaitUntilWrapped(QsciScintillaBase& editor, long lines)
+{
+    QDeadlineTimer deadline(std::chrono::seconds(60));
+    long line = 0;
+    while (line < lines && !deadline.hasExpired()) {
+        if (DisplayLines(editor, line) > 1)
+            ++line;
+        else
+            QCoreApplication::processEvents();
+    }
+    return line >= lines;
+}
+
 // Paints the editor and lets what the paint started happen, then paints the result.
 void Show(QsciScintillaBase& editor)
 {
@@ -218,14 +233,7 @@ TEST_F(WordWrapTest, CtrlEndAmongLinesThatWrapShowsTheLastLine)
     };
     expectLastLineShown();
 
-    QDeadlineTimer deadline(std::chrono::seconds(60));
-    for (long line = 0; line < lastLine && !deadline.hasExpired();) {
-        if (DisplayLines(editor, line) > 1)
-            ++line;
-        else
-            QCoreApplication::processEvents();
-    }
-    ASSERT_FALSE(deadline.hasExpired()) << "the background wrap did not finish";
+    ASSERT_TRUE(WaitUntilWrapped(editor, lastLine)) << "the background wrap did not finish";
     Show(editor);
     expectLastLineShown();
 }
@@ -259,14 +267,7 @@ TEST_F(WordWrapTest, TypingWhileTheDocumentWrapsLeavesEveryLineItsRows)
 
     // Every line but the empty last one is too wide for the window.
     const long wide = editor.lines() - 1;
-    QDeadlineTimer deadline(std::chrono::seconds(60));
-    for (long line = 0; line < wide && !deadline.hasExpired();) {
-        if (DisplayLines(editor, line) > 1)
-            ++line;
-        else
-            QCoreApplication::processEvents();
-    }
-    ASSERT_FALSE(deadline.hasExpired()) << "the background wrap did not finish";
+    ASSERT_TRUE(WaitUntilWrapped(editor, wide)) << "the background wrap did not finish";
     Show(editor);
     std::vector<long> wrong;
     for (long line = 0; line <= wide; ++line) {
