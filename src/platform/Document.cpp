@@ -197,8 +197,7 @@ void TDocument::AppendLine(const QString& line)
 TReplacement TDocument::ReplaceAll(const TSearchPattern& pattern, std::string_view with, const TShownPlace& shown)
 {
     const std::string_view text = Text();
-    TDocumentBuilder replacing(text.size(), LineBreak());
-    replacing.Expect(text.size(), Lines());
+    TDocumentBuilder replacing(text.size(), Lines(), LineBreak());
     const TReplacement replacement = ::ReplaceAll(text, pattern, with, shown.caret,
                                                   [&replacing](std::string_view piece) { replacing.Append(piece); });
     if (replacement.count != 0)
@@ -226,8 +225,7 @@ void TDocument::Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLine
                         const TShownPlace& shown)
 {
     const std::string_view text = Text();
-    TDocumentBuilder rewriting(expectedSize, lineBreak);
-    rewriting.Expect(expectedSize, Lines());
+    TDocumentBuilder rewriting(expectedSize, Lines(), lineBreak);
     rewrite(text, [&rewriting](std::string_view piece) { rewriting.Append(piece); });
     // The caret stays beside the same characters.
     std::size_t caret = 0;

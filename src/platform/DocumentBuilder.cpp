@@ -34,11 +34,12 @@ TLineBreak LineBreakOfEolMode(long eolMode)
     }
 }
 
-TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize, TLineBreak lineBreak)
+TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize, std::size_t expectedLines, TLineBreak lineBreak)
 {
     // The writer holds the document from here on.
-    const TScintillaDocument document = TScintillaDocument::Create(writer_, expectedSize + TypingRoom);
+    const TScintillaDocument document = TScintillaDocument::Create(writer_, TypingRoom);
     writer_.SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, document.Pointer());
+    Expect(expectedSize, expectedLines);
     writer_.SendScintilla(Base::SCI_SETMODEVENTMASK, 0L);
     // The settings that a Scintilla document keeps for itself, whichever editor shows it: a tab
     // key always types a tab, and a backspace deletes one character.

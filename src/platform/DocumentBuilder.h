@@ -14,9 +14,10 @@
 // written: that would be a second copy of the text.
 class TDocumentBuilder {
 public:
-    // Its buffer holds a text of the expected size, and room for typing, before it must grow,
-    // which would copy the text each time.
-    explicit TDocumentBuilder(std::size_t expectedSize, TLineBreak lineBreak = TLineBreak::CrLf);
+    // Its buffer holds a text of the expected size and lines, and room for typing, before it
+    // must grow.
+    explicit TDocumentBuilder(std::size_t expectedSize, std::size_t expectedLines = 0,
+                              TLineBreak lineBreak = TLineBreak::CrLf);
 
     void Append(std::string_view piece);
     // Room for up to `size` more bytes at the end of the text, to be written in place and then
