@@ -1,3 +1,5 @@
+#include "core/TextReplace.h"
+#include "core/TextRoom.h"
 #include "core/TextSearch.h"
 
 #include <benchmark/benchmark.h>
@@ -5,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <string>
 #include <string_view>
@@ -87,5 +90,49 @@ void BM_MissStringViewFind(benchmark::State& state)
     Report(state, result);
 }
 BENCHMARK(BM_MissStringViewFind)->Unit(benchmark::kMillisecond);
+
+// Replace all at its densest: every coordinate's decimal point, three on each line, into memory
+// already touched, so that the figure is the work of replacing alone. BM_CopyText, the same
+// bytes copied, is its floor.
+void BM_ReplaceAllDecimalPoints(benchmark::State& state)
+{
+    // Room in a string already as large as the new text.
+    struct StringRoom : TTextRoom {
+        std::string text;
+        std::size_t used = 0;
+        char* Room(std::size_t size) override
+        {
+            if (text.size() < used + size)
+                text.resize(used + size);
+            return text.data() + used;
+        }
+        void Written(std::size_t size) override { used += size; }
+    } replaced;
+    const std::string_view text = CoordinateList();
+    replaced.text.resize(text.size() + (4 << 20));
+    const TSearchPattern pattern(".", false, false);
+    for (auto _ : state) {
+        replaced.used = 0;
+        const TReplacement result = ReplaceAll(text, pattern, ",", 0, replaced);
+        benchmark::DoNotOptimize(result);
+    }
+    const std::string_view written(replaced.text.data(), replaced.used);
+    if (written.size() != text.size() || written.find('.') != std::string::npos)
+        state.SkipWithError("the points were not all replaced");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReplaceAllDecimalPoints)->Unit(benchmark::kMillisecond);
+
+void BM_CopyText(benchmark::State& state)
+{
+    const std::string_view text = CoordinateList();
+    std::string copy(text.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(copy.data(), text.data(), text.size());
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_CopyText)->Unit(benchmark::kMillisecond);
 
 } // namespace

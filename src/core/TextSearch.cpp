@@ -236,6 +236,11 @@ std::uint64_t AnchorHits(const char* p, const Anchor& anchor)
     return ZeroBytes((Load(p + anchor.offset) | EveryByte * anchor.ignored) ^ (EveryByte * anchor.value));
 }
 
+bool Passes(std::string_view text, std::size_t position, const Anchor& anchor)
+{
+    return (ByteAt(text, position + anchor.offset) | anchor.ignored) == anchor.value;
+}
+
 bool Matches(std::string_view text, std::size_t position, std::string_view folded, bool matchCase)
 {
     const std::string_view candidate = text.substr(position, folded.size());
@@ -260,6 +265,12 @@ TSearchPattern::TSearchPattern(std::string_view what, bool wholeWord, bool match
             folded_[i] = static_cast<char>(FoldedByte(what, i));
     }
     anchors_ = ChooseAnchors(folded_, matchCase);
+    // A letter's byte of a two-byte character folds with its partner byte, which the anchors
+    // test apart, so only ASCII or exact bytes suffice.
+    const bool byteExact = matchCase || std::all_of(folded_.begin(), folded_.end(), [](char c) {
+                               return static_cast<unsigned char>(c) < 0x80;
+                           });
+    anchorsSuffice_ = !wholeWord && folded_.size() <= 2 && byteExact;
 }
 
 bool TSearchPattern::OccursAt(std::string_view text, std::size_t position) const
@@ -272,23 +283,28 @@ bool TSearchPattern::OccursAt(std::string_view text, std::size_t position) const
 
 std::ptrdiff_t TSearchPattern::FindForward(std::string_view text, std::size_t start) const
 {
-    std::ptrdiff_t first = -1;
-    FindEach(text, start, [&first](std::size_t at) {
-        first = static_cast<std::ptrdiff_t>(at);
-        return false;
-    });
-    return first;
+    std::size_t first = 0;
+    return FindSome(text, start, {&first, 1}) == 1 ? static_cast<std::ptrdiff_t>(first) : -1;
 }
 
-void TSearchPattern::FindEach(std::string_view text, std::size_t start,
-                              const std::function<bool(std::size_t)>& found) const
+std::size_t TSearchPattern::FindSome(std::string_view text, std::size_t start, std::span<std::size_t> found) const
 {
-    if (folded_.empty() || folded_.size() > text.size() || start > text.size() - folded_.size())
-        return;
-    const auto& [first, second] = anchors_;
-    const std::size_t lastStart = text.size() - folded_.size();
+    if (folded_.empty() || folded_.size() > text.size() || start > text.size() - folded_.size() || found.empty())
+        return 0;
+    // Copies, which writing to found cannot change, so they stay in registers.
+    const auto [first, second] = anchors_;
+    const bool anchorsSuffice = anchorsSuffice_;
+    const std::size_t length = folded_.size();
+    const std::size_t lastStart = text.size() - length;
+    std::size_t count = 0;
     // Where the next occurrence may begin: after the one found before.
     std::size_t next = start;
+    // The scan's hits may include a byte next to a true one, so even sufficient anchors are
+    // checked at the candidate, which is cheap.
+    const auto occursAt = [&](std::size_t candidate) {
+        return anchorsSuffice ? Passes(text, candidate, first) && Passes(text, candidate, second)
+                               : OccursAt(text, candidate);
+    };
 
     // Eight positions at a time while both anchor words lie inside the text.
     std::size_t position = start;
@@ -297,21 +313,24 @@ void TSearchPattern::FindEach(std::string_view text, std::size_t start,
         for (; hits != 0; hits &= hits - 1) {
             const std::size_t candidate = position + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
             if (candidate > lastStart)
-                return;
-            if (candidate >= next && OccursAt(text, candidate)) {
-                if (!found(candidate))
-                    return;
-                next = candidate + folded_.size();
+                return count;
+            if (candidate >= next && occursAt(candidate)) {
+                found[count++] = candidate;
+                if (count == found.size())
+                    return count;
+                next = candidate + length;
             }
         }
     }
     for (position = std::max(position, next); position <= lastStart; ++position) {
         if (OccursAt(text, position)) {
-            if (!found(position))
-                return;
-            position += folded_.size() - 1;
+            found[count++] = position;
+            if (count == found.size())
+                return count;
+            position += length - 1;
         }
     }
+    return count;
 }
 
 std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string_view what, bool wholeWord, bool matchCase)

@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -32,10 +32,10 @@ public:
 
     // As FindForward with this pattern's what and rules.
     std::ptrdiff_t FindForward(std::string_view text, std::size_t start) const;
-    // Hands found each occurrence from start on that does not overlap the one before, in order,
-    // until found returns false: what FindForward from the end of each occurrence would give,
-    // in one pass over the text.
-    void FindEach(std::string_view text, std::size_t start, const std::function<bool(std::size_t)>& found) const;
+    // The occurrences from start on, each after the end of the one before, in order, into found
+    // until it is full: what FindForward from the end of each occurrence would give, in one pass
+    // over the text. Fewer than found holds means there are no more.
+    std::size_t FindSome(std::string_view text, std::size_t start, std::span<std::size_t> found) const;
     // Whether an occurrence begins at position: what FindForward from there would return there.
     bool OccursAt(std::string_view text, std::size_t position) const;
     // The length of every occurrence, in bytes: both cases of a letter have the same length.
@@ -47,4 +47,7 @@ private:
     bool wholeWord_;
     bool matchCase_;
     std::array<text_search_detail::Anchor, 2> anchors_{};
+    // Whether the anchors alone make an occurrence: every byte of what is an anchor that no
+    // other byte can pass, and no word rule applies.
+    bool anchorsSuffice_ = false;
 };

@@ -198,8 +198,7 @@ TReplacement TDocument::ReplaceAll(const TSearchPattern& pattern, std::string_vi
 {
     const std::string_view text = Text();
     TDocumentBuilder replacing(text.size(), Lines(), LineBreak());
-    const TReplacement replacement = ::ReplaceAll(text, pattern, with, shown.caret,
-                                                  [&replacing](std::string_view piece) { replacing.Append(piece); });
+    const TReplacement replacement = ::ReplaceAll(text, pattern, with, shown.caret, replacing);
     if (replacement.count != 0)
         TakeReplacement(replacing, shown, replacement.position);
     return replacement;

@@ -7,6 +7,9 @@ using Base = QsciScintillaBase;
 // Room left free after the text: with less than two bytes free, the next keystroke or
 // SCI_GETCHARACTERPOINTER makes Scintilla grow the text's buffer.
 constexpr std::size_t TypingRoom = 64 << 10;
+// Lines left free in the line index after the text's, for the same reason: the index grows
+// when its last free place is taken.
+constexpr std::size_t TypingLines = 4 << 10;
 
 // Messages of our QScintilla for filling a document in place.
 constexpr unsigned int SCI_APPENDROOM = 2990;
@@ -71,7 +74,7 @@ void TDocumentBuilder::Written(std::size_t size)
 void TDocumentBuilder::Expect(std::size_t size, std::size_t lines)
 {
     writer_.SendScintilla(Base::SCI_ALLOCATE, static_cast<unsigned long>(size + TypingRoom));
-    writer_.SendScintilla(SCI_ALLOCATELINES, static_cast<unsigned long>(lines));
+    writer_.SendScintilla(SCI_ALLOCATELINES, static_cast<unsigned long>(lines + TypingLines));
 }
 
 std::size_t TDocumentBuilder::Lines() const

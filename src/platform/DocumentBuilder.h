@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LineBreaks.h"
+#include "core/TextRoom.h"
 #include "platform/ScintillaDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -12,7 +13,7 @@
 // A Scintilla document of plain text in UTF-8, written piece by piece
 // beside the one shown and handed over when complete. It keeps no undo history while it is
 // written: that would be a second copy of the text.
-class TDocumentBuilder {
+class TDocumentBuilder : public TTextRoom {
 public:
     // Its buffer holds a text of the expected size and lines, and room for typing, before it
     // must grow.
@@ -23,8 +24,8 @@ public:
     // Room for up to `size` more bytes at the end of the text, to be written in place and then
     // taken with Written before anything else is asked of the builder: a file's text is decoded
     // straight into the document.
-    char* Room(std::size_t size);
-    void Written(std::size_t size);
+    char* Room(std::size_t size) override;
+    void Written(std::size_t size) override;
     // Takes the memory for a text of so many bytes and lines at once, from a guess that needs
     // not be exact: room that is never written costs address space, not memory, and a text
     // beyond the guess grows its memory in place.

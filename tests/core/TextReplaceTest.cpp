@@ -1,7 +1,10 @@
 #include "core/TextReplace.h"
+#include "core/TextRoom.h"
 #include "core/TextSearch.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <string_view>
@@ -24,22 +27,38 @@ struct Case {
     std::size_t count;
 };
 
-// The new text, and what replacing came to.
-struct Replaced {
+// The new text, written into a string, and what replacing came to.
+struct Replaced : TTextRoom {
     std::string text;
     TReplacement replacement;
     std::size_t pieces = 0;
+    std::size_t asked = 0;
+    // How far the rooms asked for reached.
+    std::size_t reached = 0;
+
+    char* Room(std::size_t size) override
+    {
+        asked = size;
+        const std::size_t used = text.size();
+        reached = std::max(reached, used + size);
+        text.resize(used + size);
+        return text.data() + used;
+    }
+
+    void Written(std::size_t size) override
+    {
+        EXPECT_LE(size, asked) << "written beyond the room";
+        text.resize(text.size() - asked + size);
+        asked = 0;
+        ++pieces;
+    }
 };
 
 Replaced Replace(std::string_view text, std::string_view what, std::string_view with, bool wholeWord, bool matchCase,
                  std::size_t position = 0)
 {
     Replaced result;
-    result.replacement = ReplaceAll(text, TSearchPattern(what, wholeWord, matchCase), with, position,
-                                    [&](std::string_view piece) {
-                                        result.text += piece;
-                                        ++result.pieces;
-                                    });
+    result.replacement = ReplaceAll(text, TSearchPattern(what, wholeWord, matchCase), with, position, result);
     return result;
 }
 
@@ -56,6 +75,8 @@ TEST(TextReplace, ReplacesEveryOccurrenceUnderTheFindsRules)
         {"whole word next to _ and digits", "т1 т _т т_ т", "т", "Т", kWholeWord, kMatchCase, "т1 Т _т т_ Т", 2},
         {"whole word judged in the old text", "a a", "a", "ab", kWholeWord, kMatchCase, "ab ab", 2},
         {"find text inside the replacement", "ab ab", "ab", "xaby", kAnyPart, kMatchCase, "xaby xaby", 2},
+        {"a byte one bit from what right after each occurrence", "1,-2,-3,-4,-5", ",", ";", kAnyPart, kAnyCase,
+         "1;-2;-3;-4;-5", 4},
         {"replacement longer", "1.2", ".", "...", kAnyPart, kMatchCase, "1...2", 1},
         {"replacement shorter", "Угол здания, Угол здания", "Угол здания", "У", kAnyPart, kMatchCase, "У, У", 2},
         {"empty replacement deletes", "a-b-c", "-", "", kAnyPart, kMatchCase, "abc", 2},
@@ -74,7 +95,7 @@ TEST(TextReplace, ReplacesEveryOccurrenceUnderTheFindsRules)
     }
 }
 
-// A large text goes out in pieces of about a megabyte, never all at once, whether its
+// A large text is written in pieces of about a megabyte, never all at once, whether its
 // occurrences are dense or it has long unchanged runs.
 TEST(TextReplace, LargeTextsGoOutInPieces)
 {
@@ -86,6 +107,9 @@ TEST(TextReplace, LargeTextsGoOutInPieces)
     EXPECT_EQ(denseResult.text.find(','), std::string::npos);
     EXPECT_EQ(denseResult.text.size(), dense.size());
     EXPECT_GE(denseResult.pieces, 2u);
+    // A text that does not grow never asks for room past its size, which would make a room
+    // sized for it grow.
+    EXPECT_EQ(denseResult.reached, dense.size());
 
     const std::string sparse = "a," + std::string(3 << 20, 'x') + ",b";
     const Replaced sparseResult = Replace(sparse, ",", ";", kAnyPart, kMatchCase);
