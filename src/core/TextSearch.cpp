@@ -292,7 +292,8 @@ std::size_t TSearchPattern::FindSome(std::string_view text, std::size_t start, s
     if (folded_.empty() || folded_.size() > text.size() || start > text.size() - folded_.size() || found.empty())
         return 0;
     // Copies, which writing to found cannot change, so they stay in registers.
-    const auto [first, second] = anchors_;
+    const Anchor first = anchors_[0];
+    const Anchor second = anchors_[1];
     const bool anchorsSuffice = anchorsSuffice_;
     const std::size_t length = folded_.size();
     const std::size_t lastStart = text.size() - length;
