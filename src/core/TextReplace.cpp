@@ -45,15 +45,21 @@ public:
                 std::memcpy(at_, piece.data(), part);
             at_ += part;
             piece.remove_prefix(part);
-            Flush();
-            const std::size_t expectedLeft = expected_ > written_ ? expected_ - written_ : 0;
-            const std::size_t size = std::max(std::min(kPieceSize, expectedLeft), std::min(kPieceSize, piece.size()));
-            begin_ = at_ = room_.Room(size);
-            end_ = at_ + size;
+            Refill(std::min(kPieceSize, piece.size()));
         }
         if (!piece.empty())
             std::memcpy(at_, piece.data(), piece.size());
         at_ += piece.size();
+    }
+
+    // The next `size` bytes of the text, in one place, to be written by the caller.
+    char* Take(std::size_t size)
+    {
+        if (size > static_cast<std::size_t>(end_ - at_))
+            Refill(size);
+        char* taken = at_;
+        at_ += size;
+        return taken;
     }
 
     void Flush()
@@ -65,6 +71,16 @@ public:
     }
 
 private:
+    // A new room of at least `size` bytes, a piece where the text is expected to go on that far.
+    void Refill(std::size_t size)
+    {
+        Flush();
+        const std::size_t expectedLeft = expected_ > written_ ? expected_ - written_ : 0;
+        size = std::max(std::min(kPieceSize, expectedLeft), size);
+        begin_ = at_ = room_.Room(size);
+        end_ = at_ + size;
+    }
+
     TTextRoom& room_;
     const std::size_t expected_;
     std::size_t written_ = 0;
@@ -72,6 +88,41 @@ private:
     char* at_ = nullptr;
     char* end_ = nullptr;
 };
+
+// A run between occurrences at least this long is copied on its own rather than with them.
+constexpr std::size_t kLongRun = 4 << 10;
+
+// Occurrences replaced by a text of their own length, from `copied` to the end of the last one:
+// the old text is copied whole, a group of close occurrences at a time, and each occurrence
+// written over in the copy, so that dense occurrences cost a store each, not two copies.
+void WriteOver(RoomWriter& writer, std::string_view text, std::size_t copied, std::span<const std::size_t> found,
+               std::string_view with)
+{
+    const std::size_t length = with.size();
+    for (std::size_t first = 0; first < found.size();) {
+        if (found[first] - copied >= kLongRun) {
+            writer.Put({text.data() + copied, found[first] - copied}, text.size() - copied);
+            copied = found[first];
+        }
+        std::size_t end = found[first] + length;
+        std::size_t last = first + 1;
+        for (; last < found.size() && found[last] - end < kLongRun && found[last] + length - copied <= kPieceSize;
+             ++last)
+            end = found[last] + length;
+        char* group = writer.Take(end - copied);
+        std::memcpy(group, text.data() + copied, end - copied);
+        // A one-byte replacement, the commonest (a separator), is a store rather than a call.
+        if (length == 1) {
+            for (std::size_t i = first; i < last; ++i)
+                group[found[i] - copied] = with.front();
+        } else {
+            for (std::size_t i = first; i < last; ++i)
+                std::memcpy(group + (found[i] - copied), with.data(), length);
+        }
+        copied = end;
+        first = last;
+    }
+}
 
 }  // namespace
 
@@ -81,10 +132,11 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
     TReplacement result;
     result.position = position;
     const std::size_t length = pattern.Length();
+    // What each replacement adds to the length of the text, modulo 2^64 where it takes away.
+    const std::size_t growth = with.size() - length;
     // No larger than the old text unless the replacement is longer.
     RoomWriter writer(room, text.size());
-    // The length of the new text written so far, and the end of the old text it stands for.
-    std::size_t written = 0;
+    // The end of the old text written so far.
     std::size_t copied = 0;
     // The replacement with readable bytes after it, for the writer's blocks.
     std::string padded(with);
@@ -92,16 +144,25 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
     std::array<std::size_t, kFoundAtOnce> found;
     for (std::size_t count = found.size(); count == found.size();) {
         count = pattern.FindSome(text, copied, found);
-        for (const std::size_t at : std::span(found).first(count)) {
-            // Views made without substr's check, which this loop would pay at each occurrence.
-            writer.Put({text.data() + copied, at - copied}, text.size() - copied);
-            writer.Put({padded.data(), with.size()}, padded.size());
-            written += at - copied + with.size();
-            copied = at + length;
+        const std::span<const std::size_t> batch = std::span(found).first(count);
+        for (const std::size_t at : batch) {
+            ++result.count;
             if (position > at)
-                result.position = position >= copied ? position - copied + written : written;
+                result.position = std::max(position, at + length) + result.count * growth;
         }
-        result.count += count;
+        if (batch.empty())
+            break;
+        if (with.size() == length) {
+            WriteOver(writer, text, copied, batch, with);
+        } else {
+            for (const std::size_t at : batch) {
+                // Views made without substr's check, which this loop would pay at each occurrence.
+                writer.Put({text.data() + copied, at - copied}, text.size() - copied);
+                writer.Put({padded.data(), with.size()}, padded.size());
+                copied = at + length;
+            }
+        }
+        copied = batch.back() + length;
     }
     if (result.count == 0)
         return result;

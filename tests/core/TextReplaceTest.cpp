@@ -137,6 +137,14 @@ TEST(TextReplace, CarriesAPositionOver)
         EXPECT_EQ(Replace("0ab3ab6", "ab", "xyz", kAnyPart, kMatchCase, c.before).replacement.position, c.after);
     }
     EXPECT_EQ(Replace("none", "ab", "xyz", kAnyPart, kMatchCase, 3).replacement.position, 3u);
+    // A replacement of the same length, which is written over a copy of the old text.
+    const PositionCase sameLength[] = {{1, 1}, {2, 3}, {3, 3}, {5, 6}, {7, 7}};
+    for (const PositionCase& c : sameLength) {
+        SCOPED_TRACE(c.before);
+        const Replaced r = Replace("0ab3ab6", "ab", "xy", kAnyPart, kMatchCase, c.before);
+        EXPECT_EQ(r.text, "0xy3xy6");
+        EXPECT_EQ(r.replacement.position, c.after);
+    }
 }
 
 // Every occurrence FindForward steps through, and no other: checked on a text long enough for
@@ -149,20 +157,23 @@ TEST(TextReplace, AgreesWithStepsOfTheFind)
     for (const bool wholeWord : {kAnyPart, kWholeWord}) {
         for (const bool matchCase : {kAnyCase, kMatchCase}) {
             SCOPED_TRACE(testing::Message() << "whole word " << wholeWord << ", match case " << matchCase);
-            std::string expected;
-            std::size_t count = 0;
-            std::size_t copied = 0;
-            for (std::ptrdiff_t at = FindForward(text, 0, "пт", wholeWord, matchCase); at >= 0;
-                 at = FindForward(text, copied, "пт", wholeWord, matchCase)) {
-                expected += text.substr(copied, static_cast<std::size_t>(at) - copied) + "#";
-                copied = static_cast<std::size_t>(at) + std::string_view("пт").size();
-                ++count;
+            // Shorter, and of the same length.
+            for (const std::string with : {"#", "ПТ"}) {
+                std::string expected;
+                std::size_t count = 0;
+                std::size_t copied = 0;
+                for (std::ptrdiff_t at = FindForward(text, 0, "пт", wholeWord, matchCase); at >= 0;
+                     at = FindForward(text, copied, "пт", wholeWord, matchCase)) {
+                    expected += text.substr(copied, static_cast<std::size_t>(at) - copied) + with;
+                    copied = static_cast<std::size_t>(at) + std::string_view("пт").size();
+                    ++count;
+                }
+                expected += text.substr(copied);
+                const Replaced r = Replace(text, "пт", with, wholeWord, matchCase);
+                EXPECT_EQ(r.text, expected) << "with " << with;
+                EXPECT_EQ(r.replacement.count, count);
+                EXPECT_GT(count, 0u);
             }
-            expected += text.substr(copied);
-            const Replaced r = Replace(text, "пт", "#", wholeWord, matchCase);
-            EXPECT_EQ(r.text, expected);
-            EXPECT_EQ(r.replacement.count, count);
-            EXPECT_GT(count, 0u);
         }
     }
 }
