@@ -154,6 +154,7 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
             break;
         if (with.size() == length) {
             WriteOver(writer, text, copied, batch, with);
+            copied = batch.back() + length;
         } else {
             for (const std::size_t at : batch) {
                 // Views made without substr's check, which this loop would pay at each occurrence.
@@ -162,7 +163,6 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
                 copied = at + length;
             }
         }
-        copied = batch.back() + length;
     }
     if (result.count == 0)
         return result;
