@@ -1,10 +1,12 @@
 #include "core/TextReplace.h"
 
+#include "core/ByteWords.h"
 #include "core/TextRoom.h"
 #include "core/TextSearch.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -111,17 +113,57 @@ void WriteOver(RoomWriter& writer, std::string_view text, std::size_t copied, st
             end = found[last] + length;
         char* group = writer.Take(end - copied);
         std::memcpy(group, text.data() + copied, end - copied);
-        // A one-byte replacement, the commonest (a separator), is a store rather than a call.
-        if (length == 1) {
-            for (std::size_t i = first; i < last; ++i)
-                group[found[i] - copied] = with.front();
-        } else {
-            for (std::size_t i = first; i < last; ++i)
-                std::memcpy(group + (found[i] - copied), with.data(), length);
-        }
+        for (std::size_t i = first; i < last; ++i)
+            std::memcpy(group + (found[i] - copied), with.data(), length);
         copied = end;
         first = last;
     }
+}
+
+// Every byte that the anchor passes, swapped for `with` in the copy from `from` to `to`, eight
+// bytes at a time; returns how many were swapped.
+std::size_t SwapBytes(const char* from, std::size_t size, text_search_detail::Anchor sought, char with, char* to)
+{
+    using namespace byte_words;
+    const std::uint64_t ignored = EveryByte * sought.ignored;
+    const std::uint64_t value = EveryByte * sought.value;
+    const std::uint64_t swapped = EveryByte * static_cast<unsigned char>(with);
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i + sizeof(std::uint64_t) <= size) {
+        // A byte of the sum counts up to 31 hits, so the eight of them add up without a carry.
+        std::uint64_t hits = 0;
+        for (int words = 0; words < 31 && i + sizeof(std::uint64_t) <= size; ++words, i += sizeof(std::uint64_t)) {
+            const std::uint64_t word = Load(from + i);
+            const std::uint64_t found = ExactZeroBytes((word | ignored) ^ value);
+            // Every bit of each byte found: the borrow never leaves the byte it starts in.
+            const std::uint64_t mask = (found - (found >> 7)) | found;
+            const std::uint64_t copy = (word & ~mask) | (swapped & mask);
+            std::memcpy(to + i, &copy, sizeof copy);
+            hits += found >> 7;
+        }
+        count += static_cast<std::size_t>((hits * EveryByte) >> 56);
+    }
+    for (; i < size; ++i) {
+        const bool found = (static_cast<unsigned char>(from[i]) | sought.ignored) == sought.value;
+        to[i] = found ? with : from[i];
+        count += found;
+    }
+    return count;
+}
+
+// One byte for another, the commonest replacement (a decimal separator for the other): the text
+// is copied with each occurrence swapped on the way. Returns how many there were.
+std::size_t SwapEach(std::string_view text, text_search_detail::Anchor sought, char with, TTextRoom& room)
+{
+    RoomWriter writer(room, text.size());
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); at += kPieceSize) {
+        const std::size_t piece = std::min(kPieceSize, text.size() - at);
+        count += SwapBytes(text.data() + at, piece, sought, with, writer.Take(piece));
+    }
+    writer.Flush();
+    return count;
 }
 
 }  // namespace
@@ -131,6 +173,12 @@ TReplacement ReplaceAll(std::string_view text, const TSearchPattern& pattern, st
 {
     TReplacement result;
     result.position = position;
+    if (const auto sole = pattern.SoleByte(); sole && with.size() == 1) {
+        if (pattern.FindForward(text, 0) >= 0)
+            result.count = SwapEach(text, *sole, with.front(), room);
+        // An occurrence of one byte has no position inside it, so the position stays.
+        return result;
+    }
     const std::size_t length = pattern.Length();
     // What each replacement adds to the length of the text, modulo 2^64 where it takes away.
     const std::size_t growth = with.size() - length;

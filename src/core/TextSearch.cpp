@@ -281,6 +281,13 @@ bool TSearchPattern::OccursAt(std::string_view text, std::size_t position) const
          (!IsWordCharacterBefore(text, position) && !IsWordCharacterAt(text, position + folded_.size())));
 }
 
+std::optional<Anchor> TSearchPattern::SoleByte() const
+{
+    if (folded_.size() == 1 && anchorsSuffice_)
+        return anchors_[0];
+    return std::nullopt;
+}
+
 std::ptrdiff_t TSearchPattern::FindForward(std::string_view text, std::size_t start) const
 {
     std::size_t first = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ public:
     std::size_t FindSome(std::string_view text, std::size_t start, std::span<std::size_t> found) const;
     // Whether an occurrence begins at position: what FindForward from there would return there.
     bool OccursAt(std::string_view text, std::size_t position) const;
+    // Where a single byte makes an occurrence on its own (a one-byte what without the word rule):
+    // that byte, and the bit in which its two cases differ.
+    std::optional<text_search_detail::Anchor> SoleByte() const;
     // The length of every occurrence, in bytes: both cases of a letter have the same length.
     std::size_t Length() const { return folded_.size(); }
 

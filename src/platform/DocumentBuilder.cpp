@@ -1,5 +1,7 @@
 #include "platform/DocumentBuilder.h"
 
+#include <algorithm>
+
 namespace {
 
 using Base = QsciScintillaBase;
@@ -73,8 +75,12 @@ void TDocumentBuilder::Written(std::size_t size)
 
 void TDocumentBuilder::Expect(std::size_t size, std::size_t lines)
 {
+    prefault_.Stop();
     writer_.SendScintilla(Base::SCI_ALLOCATE, static_cast<unsigned long>(size + TypingRoom));
     writer_.SendScintilla(SCI_ALLOCATELINES, static_cast<unsigned long>(lines + TypingLines));
+    const auto length = static_cast<std::size_t>(writer_.SendScintilla(Base::SCI_GETLENGTH));
+    const std::size_t room = size - std::min(size, length);
+    prefault_.Start(Room(room), room);
 }
 
 std::size_t TDocumentBuilder::Lines() const
@@ -106,6 +112,7 @@ void TDocumentBuilder::SetLineBreak(TLineBreak lineBreak)
 
 TScintillaDocument TDocumentBuilder::Document(QsciScintillaBase& port)
 {
+    prefault_.Stop();
     writer_.SendScintilla(Base::SCI_SETUNDOCOLLECTION, 1L);
     return TScintillaDocument(port, writer_.SendScintillaPtrResult(Base::SCI_GETDOCPOINTER));
 }

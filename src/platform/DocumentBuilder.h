@@ -2,6 +2,7 @@
 
 #include "core/LineBreaks.h"
 #include "core/TextRoom.h"
+#include "platform/MemoryPrefault.h"
 #include "platform/ScintillaDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
@@ -43,6 +44,9 @@ public:
 
 private:
     QsciScintillaBase writer_;
+    // Backs the expected text's memory ahead of the writing; it stops before the builder takes
+    // other memory and before the document is handed over.
+    TMemoryPrefault prefault_;
 };
 
 // Scintilla's line-break setting (SCI_SETEOLMODE) for a style, and back.

@@ -76,6 +76,8 @@ TEST(TextReplace, ReplacesEveryOccurrenceUnderTheFindsRules)
         {"find text inside the replacement", "ab ab", "ab", "xaby", kAnyPart, kMatchCase, "xaby xaby", 2},
         {"a byte one bit from what right after each occurrence", "1,-2,-3,-4,-5", ",", ";", kAnyPart, kAnyCase,
          "1;-2;-3;-4;-5", 4},
+        {"a Latin letter in either case", "Aa bA", "a", "x", kAnyPart, kAnyCase, "xx bx", 3},
+        {"a Latin letter, match case", "Aa bA", "a", "x", kAnyPart, kMatchCase, "Ax bA", 1},
         {"replacement longer", "1.2", ".", "...", kAnyPart, kMatchCase, "1...2", 1},
         {"replacement shorter", "Угол здания, Угол здания", "Угол здания", "У", kAnyPart, kMatchCase, "У, У", 2},
         {"empty replacement deletes", "a-b-c", "-", "", kAnyPart, kMatchCase, "abc", 2},
@@ -147,31 +149,34 @@ TEST(TextReplace, CarriesAPositionOver)
 }
 
 // Every occurrence FindForward steps through, and no other: checked on a text long enough for
-// the eight-byte scan, with occurrences at every offset.
+// the eight-byte scans, with occurrences at every offset.
 TEST(TextReplace, AgreesWithStepsOfTheFind)
 {
     std::string text;
     for (int i = 0; i < 300; ++i)
-        text += std::string(static_cast<std::size_t>(i % 11), 'x') + (i % 3 == 0 ? "Пт" : "пт") + (i % 5 ? " " : "_");
-    for (const bool wholeWord : {kAnyPart, kWholeWord}) {
-        for (const bool matchCase : {kAnyCase, kMatchCase}) {
-            SCOPED_TRACE(testing::Message() << "whole word " << wholeWord << ", match case " << matchCase);
-            // Shorter, and of the same length.
-            for (const std::string with : {"#", "ПТ"}) {
-                std::string expected;
-                std::size_t count = 0;
-                std::size_t copied = 0;
-                for (std::ptrdiff_t at = FindForward(text, 0, "пт", wholeWord, matchCase); at >= 0;
-                     at = FindForward(text, copied, "пт", wholeWord, matchCase)) {
-                    expected += text.substr(copied, static_cast<std::size_t>(at) - copied) + with;
-                    copied = static_cast<std::size_t>(at) + std::string_view("пт").size();
-                    ++count;
+        text += std::string(static_cast<std::size_t>(i % 11), 'x') + (i % 3 == 0 ? "Пт" : "пт") + (i % 5 ? " " : "_") +
+            (i % 7 == 0 ? (i % 2 ? "x " : "X ") : "");
+    for (const std::string_view what : {"пт", "x"}) {
+        for (const bool wholeWord : {kAnyPart, kWholeWord}) {
+            for (const bool matchCase : {kAnyCase, kMatchCase}) {
+                SCOPED_TRACE(testing::Message() << what << ", whole word " << wholeWord << ", match case " << matchCase);
+                // Shorter or of the same length, and longer.
+                for (const std::string with : {"#", "ПТ"}) {
+                    std::string expected;
+                    std::size_t count = 0;
+                    std::size_t copied = 0;
+                    for (std::ptrdiff_t at = FindForward(text, 0, what, wholeWord, matchCase); at >= 0;
+                         at = FindForward(text, copied, what, wholeWord, matchCase)) {
+                        expected += text.substr(copied, static_cast<std::size_t>(at) - copied) + with;
+                        copied = static_cast<std::size_t>(at) + what.size();
+                        ++count;
+                    }
+                    expected += text.substr(copied);
+                    const Replaced r = Replace(text, what, with, wholeWord, matchCase);
+                    EXPECT_EQ(r.text, expected) << "with " << with;
+                    EXPECT_EQ(r.replacement.count, count);
+                    EXPECT_GT(count, 0u);
                 }
-                expected += text.substr(copied);
-                const Replaced r = Replace(text, "пт", with, wholeWord, matchCase);
-                EXPECT_EQ(r.text, expected) << "with " << with;
-                EXPECT_EQ(r.replacement.count, count);
-                EXPECT_GT(count, 0u);
             }
         }
     }
