@@ -24,12 +24,6 @@ constexpr std::uint64_t ZeroBytes(std::uint64_t word)
     return (word - EveryByte) & ~word & HighBits;
 }
 
-// The high bit of every zero byte and of no other: no carry crosses from one byte to the next.
-constexpr std::uint64_t ExactZeroBytes(std::uint64_t word)
-{
-    return ~(((word & ~HighBits) + ~HighBits) | word) & HighBits;
-}
-
 // Nonzero exactly when some byte of the word equals value.
 constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char value)
 {

@@ -1,12 +1,10 @@
 #include "core/TextReplace.h"
 
-#include "core/ByteWords.h"
 #include "core/TextRoom.h"
 #include "core/TextSearch.h"
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <span>
 #include <string>
@@ -120,29 +118,27 @@ void WriteOver(RoomWriter& writer, std::string_view text, std::size_t copied, st
     }
 }
 
-// Every byte that the anchor passes, swapped for `with` in the copy from `from` to `to`, eight
-// bytes at a time; returns how many were swapped.
+// Every byte that the anchor passes, swapped for `with` in the copy from `from` to `to`; returns
+// how many were swapped.
 std::size_t SwapBytes(const char* from, std::size_t size, text_search_detail::Anchor sought, char with, char* to)
 {
-    using namespace byte_words;
-    const std::uint64_t ignored = EveryByte * sought.ignored;
-    const std::uint64_t value = EveryByte * sought.value;
-    const std::uint64_t swapped = EveryByte * static_cast<unsigned char>(with);
+    const auto replacement = static_cast<unsigned char>(with);
+    // Blocks of a fixed size through local arrays, which compilers turn into vector code at -O2.
+    constexpr std::size_t kSwapBlock = 64;
     std::size_t count = 0;
     std::size_t i = 0;
-    while (i + sizeof(std::uint64_t) <= size) {
-        // A byte of the sum counts up to 31 hits, so the eight of them add up without a carry.
-        std::uint64_t hits = 0;
-        for (int words = 0; words < 31 && i + sizeof(std::uint64_t) <= size; ++words, i += sizeof(std::uint64_t)) {
-            const std::uint64_t word = Load(from + i);
-            const std::uint64_t found = ExactZeroBytes((word | ignored) ^ value);
-            // Every bit of each byte found: the borrow never leaves the byte it starts in.
-            const std::uint64_t mask = (found - (found >> 7)) | found;
-            const std::uint64_t copy = (word & ~mask) | (swapped & mask);
-            std::memcpy(to + i, &copy, sizeof copy);
-            hits += found >> 7;
+    for (; i + kSwapBlock <= size; i += kSwapBlock) {
+        std::array<unsigned char, kSwapBlock> block;
+        std::memcpy(block.data(), from + i, kSwapBlock);
+        // At most 64, so the sum stays in bytes, as the vector code keeps it.
+        unsigned char hits = 0;
+        for (unsigned char& b : block) {
+            const bool found = (b | sought.ignored) == sought.value;
+            b = found ? replacement : b;
+            hits = static_cast<unsigned char>(hits + found);
         }
-        count += static_cast<std::size_t>((hits * EveryByte) >> 56);
+        std::memcpy(to + i, block.data(), kSwapBlock);
+        count += hits;
     }
     for (; i < size; ++i) {
         const bool found = (static_cast<unsigned char>(from[i]) | sought.ignored) == sought.value;

@@ -32,13 +32,22 @@ void TMemoryPrefault::Start(char* begin, std::size_t size)
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(begin) + page - 1) & ~(page - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(begin) + size) & ~(page - 1);
     stop_ = false;
-    thread_ = std::thread([this, first, end] {
-        for (std::uintptr_t at = first; at < end && !stop_.load(std::memory_order_relaxed); at += Step) {
-            // Populating maps the pages without changing a byte; a kernel without it (before 5.14)
-            // refuses, and the writer touches the pages itself.
-            if (madvise(reinterpret_cast<void*>(at), std::min<std::uintptr_t>(Step, end - at), MADV_POPULATE_WRITE) != 0)
-                return;
-        }
+    // The writer backs the first third itself on its way: two threads each on pages of their
+    // own go faster than a writer that catches up with the thread and waits on the same pages.
+    const std::uintptr_t third = (first + (end - first) / 3) & ~(page - 1);
+    thread_ = std::thread([this, first, third, end] {
+        const auto populate = [this](std::uintptr_t from, std::uintptr_t to) {
+            for (std::uintptr_t at = from; at < to && !stop_.load(std::memory_order_relaxed); at += Step) {
+                // Populating maps the pages without changing a byte; a kernel without it (before
+                // 5.14) refuses, and the writer touches the pages itself.
+                if (madvise(reinterpret_cast<void*>(at), std::min<std::uintptr_t>(Step, to - at), MADV_POPULATE_WRITE) != 0)
+                    return false;
+            }
+            return true;
+        };
+        // Back at the start, what the writer has already touched costs only a look.
+        if (populate(third, end))
+            populate(first, third);
     });
 #else
     (void)begin;
