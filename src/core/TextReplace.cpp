@@ -94,7 +94,7 @@ constexpr std::size_t kLongRun = 4 << 10;
 
 // Occurrences replaced by a text of their own length, from `copied` to the end of the last one:
 // the old text is copied whole, a group of close occurrences at a time, and each occurrence
-// written over in the copy, so that dense occurrences cost a store each, not two copies.
+// written over in the copy, so that dense occurrences cost a short copy each, not two.
 void WriteOver(RoomWriter& writer, std::string_view text, std::size_t copied, std::span<const std::size_t> found,
                std::string_view with)
 {

@@ -44,8 +44,9 @@ public:
 
 private:
     QsciScintillaBase writer_;
-    // Backs the expected text's memory ahead of the writing; it stops before the builder takes
-    // other memory and before the document is handed over.
+    // Backs the expected text's memory ahead of the writing, until the builder expects anew or
+    // hands the document over. It never writes, so a text that outgrows the guess and moves
+    // its memory meanwhile costs at most some pages mapped in vain.
     TMemoryPrefault prefault_;
 };
 
