@@ -133,7 +133,7 @@ std::size_t SwapBytes(const char* from, std::size_t size, text_search_detail::An
         // At most 64, so the sum stays in bytes, as the vector code keeps it.
         unsigned char hits = 0;
         for (unsigned char& b : block) {
-            const bool found = (b | sought.ignored) == sought.value;
+            const bool found = sought.Passes(b);
             b = found ? replacement : b;
             hits = static_cast<unsigned char>(hits + found);
         }
@@ -141,7 +141,7 @@ std::size_t SwapBytes(const char* from, std::size_t size, text_search_detail::An
         count += hits;
     }
     for (; i < size; ++i) {
-        const bool found = (static_cast<unsigned char>(from[i]) | sought.ignored) == sought.value;
+        const bool found = sought.Passes(static_cast<unsigned char>(from[i]));
         to[i] = found ? with : from[i];
         count += found;
     }

@@ -238,7 +238,7 @@ std::uint64_t AnchorHits(const char* p, const Anchor& anchor)
 
 bool Passes(std::string_view text, std::size_t position, const Anchor& anchor)
 {
-    return (ByteAt(text, position + anchor.offset) | anchor.ignored) == anchor.value;
+    return anchor.Passes(ByteAt(text, position + anchor.offset));
 }
 
 bool Matches(std::string_view text, std::size_t position, std::string_view folded, bool matchCase)

@@ -17,12 +17,14 @@
 std::ptrdiff_t FindForward(std::string_view text, std::size_t start, std::string_view what, bool wholeWord, bool matchCase);
 
 namespace text_search_detail {
-// A byte of what that every occurrence must show at its offset: the text's byte b qualifies
-// when (b | ignored) == value, ignored being the bit in which the two cases differ.
+// A byte of what that every occurrence must show at its offset, ignored being the bit in which
+// the two cases differ.
 struct Anchor {
     std::size_t offset = 0;
     unsigned char value = 0;
     unsigned char ignored = 0;
+
+    constexpr bool Passes(unsigned char b) const { return (b | ignored) == value; }
 };
 } // namespace text_search_detail
 
