@@ -274,11 +274,11 @@ int MeasureOurs(const QString& path, const QString& work)
 
     // Every decimal comma becomes a point, millions of replacements as one undo step, and Undo
     // brings the commas back; the rest goes on with the text as opened. The peak counts the
-    // text kept for Undo and the new one.
-    // Twice, the best counting, as the open is timed on memory that the baselines' processes have
-    // just freed: the first Replace all meets memory freed seconds before, which a virtual
-    // machine's host may have taken back (its first touch then costs more than the work), and the
-    // second the memory that Undo of the first has just freed. The first is reported as well.
+    // text kept for Undo and the new one. It runs twice and the faster counts, as the open is
+    // timed on memory that the baselines' processes have just freed: the first meets memory freed
+    // seconds before, which a virtual machine's host may have taken back (its first touch then
+    // costs more than the work), the second the memory that Undo of the first has just freed.
+    // The first is reported as well.
     const std::string_view text = editor->Document().Text();
     Report("replace_all_count", double(std::count(text.begin(), text.end(), ',')));
     window.MainReplaceDialog->SetFindText(QStringLiteral(","));
