@@ -16,13 +16,13 @@
 #include "Measuring.h"
 #include "core/TextEncoding.h"
 #include "core/Utf8.h"
+#include "document/Document.h"
 #include "platform/Application.h"
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltU.h"
 #include "ui/ReplaceDialog.h"
+#include "widgets/RichEdit.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 
 #include "core/Cp1251.h"
 #include "core/Cp866.h"
+#include "core/Encoding.h"
 #include "core/Koi8R.h"
-#include "core/TextEncoding.h"
 
 // The single-byte encodings share one table-driven path: `convert` is called with the code
 // page of the encoding.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/TextEncoding.h"
+#include "core/Encoding.h"
 
 #include <string_view>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Encoding.h"
 #include "core/TextSinks.h"
 #include "core/Utf16Reader.h"
 #include "core/Utf8Reader.h"
@@ -10,13 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The encodings a document file can be in. The editor holds every text as UTF-8, whatever
-// its file's encoding, and line breaks pass through every conversion as they are.
-enum class TEncoding { Windows1251, Utf8, Utf16LE, Utf16BE, Koi8R, Cp866 };
-
-inline constexpr std::array<TEncoding, 6> Encodings = {TEncoding::Windows1251, TEncoding::Utf8,  TEncoding::Utf16LE,
-                                                       TEncoding::Utf16BE,     TEncoding::Koi8R, TEncoding::Cp866};
 
 // How a file holds its text: the encoding, and whether its bytes begin with the encoding's
 // byte-order mark.

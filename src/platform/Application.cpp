@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "core/Exceptions.h"
+#include "platform/Handlers.h"
 #include "platform/QtPlatform.h"
 #include "platform/QtTranslations.h"
 #include "platform/RegionalSettings.h"
@@ -17,9 +18,13 @@ TApplication::TApplication(int& argc, char** argv)
 {
     // The process ends only through the Exit command, never by the loop running out of windows.
     setQuitOnLastWindowClosed(false);
+    SetHandlerErrorDisplay([this](std::exception_ptr exception) { HandleException(exception); });
 }
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication()
+{
+    SetHandlerErrorDisplay({});
+}
 
 void TApplication::Initialize()
 {

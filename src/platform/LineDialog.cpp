@@ -1,6 +1,6 @@
 #include "platform/LineDialog.h"
 
-#include "platform/Application.h"
+#include "platform/Handlers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

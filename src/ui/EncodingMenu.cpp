@@ -1,6 +1,6 @@
 #include "ui/EncodingMenu.h"
 
-#include "platform/Document.h"
+#include "document/Document.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,6 +1,7 @@
 #include "ui/FindDialog.h"
 
 #include "platform/Application.h"
+#include "platform/Handlers.h"
 #include "ui_FindDialog.h"
 
 TFindDialog::TFindDialog(QWidget* owner) : TSearchDialog(owner), ui_(std::make_unique<Ui::TFindDialog>())

@@ -1,6 +1,7 @@
 #include "ui/MarvoltAboutU.h"
 
 #include "platform/Application.h"
+#include "platform/Handlers.h"
 #include "ui/DialogWindow.h"
 #include "ui_MarvoltAboutU.h"
 

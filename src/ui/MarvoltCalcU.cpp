@@ -2,9 +2,10 @@
 
 #include "core/AngleConversions.h"
 #include "platform/Application.h"
-#include "ui/AngleEdit.h"
+#include "platform/Handlers.h"
 #include "ui/DialogWindow.h"
 #include "ui_MarvoltCalcU.h"
+#include "widgets/AngleEdit.h"
 
 QString AngleDegrees = QStringLiteral("0");
 QString AngleDms = QStringLiteral("0");

@@ -3,19 +3,21 @@
 #include "core/DigitGroups.h"
 #include "core/LineNumber.h"
 #include "core/TextSearch.h"
+#include "document/Document.h"
+#include "document/OtherProgramChanges.h"
 #include "platform/Application.h"
-#include "platform/Document.h"
 #include "platform/DocumentFile.h"
-#include "platform/EditorContextMenu.h"
+#include "platform/Handlers.h"
 #include "platform/RegionalSettings.h"
-#include "platform/RichEdit.h"
 #include "ui/EncodingMenu.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltCalcU.h"
-#include "ui/MenuAccessKeys.h"
 #include "ui/ReplaceDialog.h"
 #include "ui_MarvoltU.h"
+#include "widgets/EditorContextMenu.h"
+#include "widgets/MenuAccessKeys.h"
+#include "widgets/RichEdit.h"
 
 #include <Qsci/qsciprinter.h>
 
@@ -65,23 +67,6 @@ const QString UnencodableQuestion = QStringLiteral(
     "Сохранить файл в кодировке UTF-8 или заменить эти символы знаком «?»?");
 const QStringList UnencodableAnswers = {QStringLiteral("Сохранить в UTF-8"), QStringLiteral("Заменить на «?»"),
                                         QStringLiteral("Отмена")};
-const QString FileChangedText = QStringLiteral("Файл «%1» изменён другой программой.\nПеречитать его?");
-const QString FileChangedEditedText = QStringLiteral(
-    "Файл «%1» изменён другой программой, а в окне есть несохранённые правки.\n"
-    "Перечитать файл? Ваши правки будут потеряны.");
-const QString RereadButton = QStringLiteral("&Перечитать");
-const QString KeepTextButton = QStringLiteral("&Оставить как есть");
-const QString RereadLosingEditsButton = QStringLiteral("&Перечитать и потерять правки");
-const QString KeepEditsButton = QStringLiteral("&Оставить мои правки");
-const QString OverwriteText = QStringLiteral(
-    "Файл «%1» изменён другой программой после того, как был открыт или сохранён здесь.\n"
-    "Записать поверх него текст из окна? Изменения другой программы будут потеряны.");
-const QString OverwriteButton = QStringLiteral("&Перезаписать");
-const QString KeepFileButton = QStringLiteral("&Не перезаписывать");
-const QString FileGoneText = QStringLiteral(
-    "Файл «%1» удалён или перемещён другой программой.\n"
-    "Текст остаётся в окне; сохраните его, чтобы записать файл снова.");
-
 TPlatform& Platform()
 {
     return Application()->Platform();
@@ -107,38 +92,16 @@ QString WithCodePoint(const std::string& character)
 
 }  // namespace
 
-// While the document's file is read, written or asked about, the window does not look at it
-// again: a check that comes meanwhile, from the events that a progress window or a question
-// serves, runs once the outermost such work is done.
-class TMarvoltMain::TFileWork {
-public:
-    explicit TFileWork(TMarvoltMain& window)
-        : window_(window), outermost_(!std::exchange(window.fileBusy_, true))
-    {
-    }
-    ~TFileWork()
-    {
-        if (!outermost_)
-            return;
-        window_.fileBusy_ = false;
-        if (std::exchange(window_.fileCheckPending_, false))
-            QTimer::singleShot(0, &window_,
-                               [window = &window_] { RunHandler([window] { window->CheckDocumentFile(); }); });
-    }
-    TFileWork(const TFileWork&) = delete;
-    TFileWork& operator=(const TFileWork&) = delete;
-
-private:
-    TMarvoltMain& window_;
-    bool outermost_;
-};
-
 TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_unique<Ui::TMarvoltMain>())
 {
     ui_->setupUi(this);
     MainMemo = ui_->MainMemo;
     MainDocument = new TDocument(this);
     MainMemo->SetDocument(*MainDocument);
+    MainOtherProgramChanges = new TOtherProgramChanges(
+        *MainDocument, Platform(), this, ProductTitle,
+        [this](std::function<void()> check) { QTimer::singleShot(0, this, [check] { RunHandler(check); }); });
+    MainOtherProgramChanges->Reread = [this] { RereadDocument(); };
     new TMenuAccessKeys(menuBar());
     new TEditorContextMenu(MainMemo, {ui_->EditUndo, ui_->EditCut, ui_->EditCopy, ui_->EditPaste, ui_->EditDel,
                                       ui_->SelectAll});
@@ -164,7 +127,6 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
     ConnectCommands();
 
     StartDir = QDir::toNativeSeparators(QDir::currentPath());
-    connect(MainDocument, &TDocument::FileNameChanged, this, &TMarvoltMain::ShowCaption);
     ShowCaption();
 }
 
@@ -195,15 +157,12 @@ void TMarvoltMain::ConnectCommands()
     // Scintilla tells of caret moves and edits once per paint, not once per change.
     ConnectHandler(MainMemo, &QsciScintillaBase::SCN_UPDATEUI, this, &TMarvoltMain::MainMemoUpdateUI);
     ConnectHandler(MainMemo, &TRichEdit::FileDropped, this, &TMarvoltMain::MainMemoFileDrop);
-    // After the editor, which shows the new text first.
-    ConnectHandler(MainDocument, &TDocument::TextReplaced, this, &TMarvoltMain::MainDocumentTextReplaced);
-    connect(MainDocument, &TDocument::FormatChanged, this, &TMarvoltMain::ShowFileFormat);
+    ConnectHandler(MainDocument, &TDocument::Changed, this, &TMarvoltMain::MainDocumentChange);
     auto* encodings = new TEncodingMenu(ui_->EncodingMenu, ui_->EncodingReopen, ui_->EncodingSave,
                                         ui_->EncodingLineBreaks, *MainDocument);
     ConnectHandler(encodings, &TEncodingMenu::ReopenChosen, this, &TMarvoltMain::EncodingReopenClick);
     ConnectHandler(encodings, &TEncodingMenu::SaveEncodingChosen, this, &TMarvoltMain::EncodingSaveClick);
     ConnectHandler(encodings, &TEncodingMenu::LineBreakChosen, this, &TMarvoltMain::EncodingLineBreaksClick);
-    ConnectHandler(MainDocument, &TDocument::FileChanged, this, &TMarvoltMain::MainDocumentFileChanged);
 }
 
 // The program's own boxes are captioned with the product title.
@@ -258,7 +217,6 @@ void TMarvoltMain::DoFileCreate()
     if (!SaveOrDiscardChanges())
         return;
     MainDocument->New();
-    keptWhileActive_ = false;
 }
 
 void TMarvoltMain::DoFileOpen()
@@ -275,14 +233,11 @@ void TMarvoltMain::DoFileOpen()
 // caption as they were.
 bool TMarvoltMain::OpenDocument(const QString& path, std::optional<TEncoding> encoding)
 {
-    TFileWork work(*this);
+    const auto work = MainOtherProgramChanges->Working();
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(QFileInfo(path).fileName()), true);
-    if (!MainDocument->Open(
-            path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); }, encoding))
-        return false;
-    keptWhileActive_ = false;
-    return true;
+    return MainDocument->Open(
+        path, [&progress](qint64 done, qint64 total) { return progress->Step(done, total); }, encoding);
 }
 
 void TMarvoltMain::OpenCommandLineFile(const QString& argument)
@@ -304,13 +259,12 @@ void TMarvoltMain::MainMemoFileDrop(const QString& path)
 // caption and the next Save, as they were.
 bool TMarvoltMain::SaveDocumentAs(const QString& path)
 {
-    TFileWork work(*this);
-    if (!MayOverwrite(path) || !SettleUnencodable())
+    const auto work = MainOtherProgramChanges->Working();
+    if (!MainOtherProgramChanges->MayOverwrite(path) || !SettleUnencodable())
         return false;
     const auto progress =
         Platform().ShowProgress(this, ProductTitle, SavingFile.arg(QFileInfo(path).fileName()), false);
     MainDocument->SaveAs(path, [&progress](qint64 done, qint64 total) { progress->Step(done, total); });
-    keptWhileActive_ = false;
     return true;
 }
 
@@ -404,68 +358,17 @@ void TMarvoltMain::showEvent(QShowEvent* event)
     move(frame.topLeft());
 }
 
-// ---- What another program does to the document's file ----------------------------------------
-
-void TMarvoltMain::MainDocumentFileChanged()
-{
-    CheckDocumentFile();
-}
-
-// An active window looks at its file at once. Leaving it lets a change that the user kept the
-// text against be asked about again on the way back; leaving it for the window's own question
-// or progress window does not count.
+// The window's activation drives the questions about another program's changes; leaving the
+// window for its own question or progress window is told as well, and weighed there.
 void TMarvoltMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::ActivationChange)
         return;
     if (isActiveWindow())
-        RunHandler([this] { CheckDocumentFile(); });
-    else if (!fileBusy_)
-        keptWhileActive_ = false;
-}
-
-// Once per change that another program made to the file, and only in an active window: the user
-// is asked whether to read the file again, or told that it is gone.
-void TMarvoltMain::CheckDocumentFile()
-{
-    if (!isActiveWindow())
-        return;
-    if (fileBusy_) {
-        fileCheckPending_ = true;
-        return;
-    }
-    using enum TDocument::TFileChange;
-    const TDocument::TFileChange change = MainDocument->FileChange();
-    if (change == None || MainDocument->FileChangeNoticed() || (change == Changed && keptWhileActive_))
-        return;
-    TFileWork work(*this);
-    MainDocument->NoticeFileChange();
-    if (change == Gone) {
-        // The text is all that is left of the file: the save prompts guard it from here.
-        MainDocument->SetModified(true);
-        ShowMessage(FileGoneText.arg(MainDocument->FileName()), TMessageButtons::Ok, TMessageIcon::Information);
-        return;
-    }
-    if (AskToReread())
-        RereadDocument();
+        RunHandler([this] { MainOtherProgramChanges->Activated(); });
     else
-        keptWhileActive_ = true;
-}
-
-// Unsaved edits are kept unless the user chooses to lose them.
-bool TMarvoltMain::AskToReread()
-{
-    const bool edited = MainDocument->Modified();
-    TChoiceBox box;
-    box.Caption = ProductTitle;
-    box.Text = (edited ? FileChangedEditedText : FileChangedText).arg(MainDocument->FileName());
-    box.Icon = edited ? TMessageIcon::Warning : TMessageIcon::Question;
-    box.Buttons = edited ? QStringList{RereadLosingEditsButton, KeepEditsButton}
-                         : QStringList{RereadButton, KeepTextButton};
-    box.Default = edited ? 1 : 0;
-    box.Escape = 1;
-    return Platform().AskChoice(this, box) == 0;
+        MainOtherProgramChanges->Deactivated();
 }
 
 // Read as Open reads, progress window and all; the caret and the view stay at their lines.
@@ -474,25 +377,6 @@ void TMarvoltMain::RereadDocument()
     const TRichEdit::TLinePlace place = MainMemo->LinePlace();
     if (OpenDocument(MainDocument->FileName()))
         MainMemo->ShowLinePlace(place);
-}
-
-// Before the document's own file is written over: false when another program changed it since
-// the document read or wrote it and the user keeps that program's text, which nothing writes then.
-bool TMarvoltMain::MayOverwrite(const QString& path)
-{
-    const QString own = MainDocument->FileName();
-    if (own.isEmpty() || QFileInfo(path) != QFileInfo(own) ||
-        MainDocument->FileChange() != TDocument::TFileChange::Changed)
-        return true;
-    MainDocument->NoticeFileChange();
-    TChoiceBox box;
-    box.Caption = ProductTitle;
-    box.Text = OverwriteText.arg(own);
-    box.Icon = TMessageIcon::Warning;
-    box.Buttons = {OverwriteButton, KeepFileButton};
-    box.Default = 1;
-    box.Escape = 1;
-    return Platform().AskChoice(this, box) == 0;
 }
 
 void TMarvoltMain::PrintParamClick()
@@ -680,10 +564,16 @@ void TMarvoltMain::MainMemoUpdateUI()
 
 // A text opened, made new, replaced whole or brought back by Undo: what the status bar said of
 // the text before no longer holds.
-void TMarvoltMain::MainDocumentTextReplaced()
+void TMarvoltMain::MainDocumentChange(TDocumentParts parts)
 {
-    statusBar()->clearMessage();
-    ShowCaretPlace();
+    if (parts.testFlag(TDocumentPart::FileName))
+        ShowCaption();
+    if (parts.testFlag(TDocumentPart::Text)) {
+        statusBar()->clearMessage();
+        ShowCaretPlace();
+    }
+    if (parts.testFlag(TDocumentPart::Format))
+        ShowFileFormat();
 }
 
 void TMarvoltMain::ShowFileFormat()

@@ -2,6 +2,7 @@
 
 #include "core/LineBreaks.h"
 #include "core/TextEncoding.h"
+#include "document/Document.h"
 #include "platform/Platform.h"
 
 #include <QMainWindow>
@@ -18,7 +19,7 @@ class QEvent;
 class QLabel;
 class QShowEvent;
 class TFindDialog;
-class TDocument;
+class TOtherProgramChanges;
 class TReplaceDialog;
 class TRichEdit;
 
@@ -33,8 +34,9 @@ public:
     explicit TMarvoltMain(QWidget* owner);
     ~TMarvoltMain() override;
 
-    // The document and the editor that shows it.
+    // The document, what another program does to its file, and the editor that shows the text.
     TDocument* MainDocument;
+    TOtherProgramChanges* MainOtherProgramChanges;
     TRichEdit* MainMemo;
     TFileDialog MainOpenDialog;
     TFileDialog MainSaveDialog;
@@ -77,7 +79,7 @@ public:
     void MainReplaceDialogReplaceAll();
     void FindGoToLineClick();
     void MainMemoUpdateUI();
-    void MainDocumentTextReplaced();
+    void MainDocumentChange(TDocumentParts parts);
     void HelpHelpClick();
     void ToolsCalcClick();
     void HelpAboutClick();
@@ -86,7 +88,6 @@ public:
     void EncodingReopenClick(TEncoding encoding);
     void EncodingSaveClick(const TFileEncoding& encoding);
     void EncodingLineBreaksClick(TLineBreak style);
-    void MainDocumentFileChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -129,24 +130,10 @@ private:
     void ConnectCommands();
     bool SaveOrDiscardChanges();
 
-    // What another program does to the document's file.
-    class TFileWork;
-    void CheckDocumentFile();
-    bool AskToReread();
     void RereadDocument();
-    bool MayOverwrite(const QString& path);
 
     std::unique_ptr<Ui::TMarvoltMain> ui_;
     bool placed_ = false;
-    // The document's file is being read, written or asked about (TFileWork); a check of the
-    // file that came meanwhile waits for the end of it.
-    bool fileBusy_ = false;
-    bool fileCheckPending_ = false;
-    // The user kept the text against another program's change, and since then the window stayed
-    // active and the document read and wrote no file: later changes wait for Save, or for the
-    // window to be left and activated again, so that a file written every second does not ask
-    // every second.
-    bool keptWhileActive_ = false;
 };
 
 // The one main window; set by the program entry.

@@ -1,6 +1,7 @@
 #include "ui/ReplaceDialog.h"
 
 #include "platform/Application.h"
+#include "platform/Handlers.h"
 #include "ui_ReplaceDialog.h"
 
 TReplaceDialog::TReplaceDialog(QWidget* owner) : TSearchDialog(owner), ui_(std::make_unique<Ui::TReplaceDialog>())

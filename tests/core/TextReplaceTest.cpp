@@ -1,6 +1,7 @@
 #include "core/TextReplace.h"
 #include "core/TextRoom.h"
 #include "core/TextSearch.h"
+#include "support/SearchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,6 @@
 #include <string_view>
 
 namespace {
-
-constexpr bool kWholeWord = true;
-constexpr bool kAnyPart = false;
-constexpr bool kMatchCase = true;
-constexpr bool kAnyCase = false;
 
 struct Case {
     const char* label;

@@ -1,4 +1,5 @@
 #include "core/TextSearch.h"
+#include "support/SearchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ constexpr std::ptrdiff_t After(std::string_view prefix)
 {
     return static_cast<std::ptrdiff_t>(prefix.size());
 }
-
-constexpr bool kWholeWord = true;
-constexpr bool kAnyPart = false;
-constexpr bool kMatchCase = true;
-constexpr bool kAnyCase = false;
 
 struct Case {
     const char* label;

@@ -1,8 +1,8 @@
 #include "core/TextEncoding.h"
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
+#include "document/Document.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolderTest.h"
+#include "widgets/RichEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

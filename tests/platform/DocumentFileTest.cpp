@@ -1,12 +1,12 @@
 #include "core/Exceptions.h"
+#include "document/Document.h"
 #include "platform/DocumentFile.h"
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryFolderTest.h"
 #include "support/Typing.h"
+#include "widgets/RichEdit.h"
 
 #include <QDir>
 #include <QFile>

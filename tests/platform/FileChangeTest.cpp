@@ -1,8 +1,10 @@
-#include "platform/Document.h"
+#include "document/Document.h"
+#include "document/OtherProgramChanges.h"
 #include "platform/FileStamp.h"
 #include "platform/FileWatch.h"
 #include "support/FileBytes.h"
 #include "support/OtherProgram.h"
+#include "support/ScriptedPlatform.h"
 #include "support/TemporaryFolderTest.h"
 
 #include <QDateTime>
@@ -17,12 +19,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
 namespace {
 
-using TFileChange = TDocument::TFileChange;
+using TFileChange = TOtherProgramChanges::TFileChange;
 
 // Long enough for a watch on a loaded machine; a wait that succeeds ends at once.
 constexpr int WatchTimeoutMs = 20000;
@@ -101,6 +104,16 @@ TEST_F(FileChangeTest, APathWithoutARegularFileHasTheStampOfAMissingFile)
 
 // ---- What the document makes of it ------------------------------------------------------------
 
+// What another program's changes to a document's file are judged by; it never asks, its window
+// never being active.
+class TJudge {
+public:
+    explicit TJudge(TDocument& document) : changes(document, platform, nullptr, QStringLiteral("Марвольт"), {}) {}
+
+    TScriptedPlatform platform;
+    TOtherProgramChanges changes;
+};
+
 struct DocumentRow {
     const char* name;
     // Done after the document opened the file.
@@ -113,10 +126,11 @@ class DocumentFileChangeTest : public FileChangeTest, public ::testing::WithPara
 TEST_P(DocumentFileChangeTest, ComparesTheFileWithWhatTheDocumentReadOrWrote)
 {
     TDocument document;
+    const TJudge judge(document);
     ASSERT_TRUE(document.Open(path));
-    EXPECT_EQ(document.FileChange(), TFileChange::None);
+    EXPECT_EQ(judge.changes.FileChange(), TFileChange::None);
     GetParam().change(document, path);
-    EXPECT_EQ(document.FileChange(), GetParam().expected);
+    EXPECT_EQ(judge.changes.FileChange(), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,31 +184,6 @@ INSTANTIATE_TEST_SUITE_P(
                     TFileChange::None}),
     [](const ::testing::TestParamInfo<DocumentRow>& info) { return std::string(info.param.name); });
 
-TEST_F(FileChangeTest, ANoticedChangeHoldsUntilTheFileChangesAgainOrIsReadOrWritten)
-{
-    TDocument document;
-    ASSERT_TRUE(document.Open(path));
-    AppendBytes(path, SecondLine);
-    EXPECT_FALSE(document.FileChangeNoticed());
-    document.NoticeFileChange();
-    EXPECT_TRUE(document.FileChangeNoticed());
-    EXPECT_EQ(document.FileChange(), TFileChange::Changed);
-
-    AppendBytes(path, SecondLine);
-    EXPECT_FALSE(document.FileChangeNoticed());
-    document.NoticeFileChange();
-    RemoveFile(path);
-    EXPECT_FALSE(document.FileChangeNoticed());
-    document.NoticeFileChange();
-    EXPECT_TRUE(document.FileChangeNoticed());
-
-    // Written again and gone again: a new change, not the one noticed before.
-    document.SaveAs(path);
-    RemoveFile(path);
-    EXPECT_EQ(document.FileChange(), TFileChange::Gone);
-    EXPECT_FALSE(document.FileChangeNoticed());
-}
-
 // ---- The watch ----------------------------------------------------------------------------------
 
 class DocumentWatchTest : public FileChangeTest {
@@ -203,19 +192,20 @@ protected:
     {
         FileChangeTest::SetUp();
         ASSERT_TRUE(document.Open(path));
-        watch = document.findChild<TFileWatch*>();
+        watch = judge.changes.findChild<TFileWatch*>();
         ASSERT_NE(watch, nullptr);
     }
 
-    // Waits for the document to tell of a change, and for the change to be the one expected.
+    // Waits for the watch to tell of the change expected.
     ::testing::AssertionResult Told(TFileChange expected)
     {
-        if (!changed.wait(WatchTimeoutMs))
-            return ::testing::AssertionFailure() << "no change told";
-        if (document.FileChange() != expected)
-            return ::testing::AssertionFailure() << "another change than the one expected";
-        changed.clear();
-        return ::testing::AssertionSuccess();
+        QSignalSpy touched(watch, &TFileWatch::Touched);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (touched.wait(static_cast<int>(std::max<qint64>(1, WatchTimeoutMs - elapsed.elapsed()))))
+            if (judge.changes.FileChange() == expected)
+                return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the change expected was not told";
     }
 
     // Something that the folder's watch sees and that leaves the file alone; once it is told,
@@ -229,8 +219,8 @@ protected:
 
     int marks = 0;
     TDocument document;
+    TJudge judge{document};
     TFileWatch* watch = nullptr;
-    QSignalSpy changed{&document, &TDocument::FileChanged};
 };
 
 TEST_F(DocumentWatchTest, AnAppendIsTold)
@@ -276,7 +266,7 @@ TEST_F(DocumentWatchTest, TheDocumentsOwnSavesAreNotTold)
         document.AppendLine(QStringLiteral("Т2"));
         document.SaveAs(path);
         TouchTheFolder();
-        EXPECT_EQ(changed.count(), 0);
+        EXPECT_EQ(judge.changes.FileChange(), TFileChange::None);
         // The watch is still on the file written.
         AppendBytes(path, SecondLine);
         EXPECT_TRUE(Told(TFileChange::Changed));
@@ -296,13 +286,16 @@ int InotifyInstances()
     return count;
 }
 
-// Each takes one of the user's few (128 by default); views make documents of their own.
+// Each takes one of the user's few (128 by default).
 TEST_F(FileChangeTest, OnlyADocumentWithAFileHoldsAWatchOfTheSystems)
 {
     const int before = InotifyInstances();
     std::vector<std::unique_ptr<TDocument>> documents(10);
-    for (auto& document : documents)
+    std::vector<std::unique_ptr<TJudge>> judges;
+    for (auto& document : documents) {
         document = std::make_unique<TDocument>();
+        judges.push_back(std::make_unique<TJudge>(*document));
+    }
     EXPECT_EQ(InotifyInstances(), before);
     ASSERT_TRUE(documents[0]->Open(path));
     documents[1]->SaveAs(Path(QStringLiteral("новый.txt")));

@@ -1,11 +1,11 @@
 #include "core/Exceptions.h"
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
+#include "document/Document.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryFolderTest.h"
 #include "support/Typing.h"
+#include "widgets/RichEdit.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "core/TextSearch.h"
 #include "core/Utf8.h"
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
+#include "document/Document.h"
+#include "widgets/RichEdit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "core/Exceptions.h"
 #include "core/TextEncoding.h"
+#include "document/Document.h"
 #include "platform/DocumentFile.h"
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
 #include "support/TemporaryFolderTest.h"
+#include "widgets/RichEdit.h"
 
 #include <QDir>
 #include <QFile>

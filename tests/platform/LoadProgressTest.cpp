@@ -1,6 +1,6 @@
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
+#include "document/Document.h"
 #include "support/QtPrinters.h"
+#include "widgets/RichEdit.h"
 
 #include <QFile>
 #include <QTemporaryDir>

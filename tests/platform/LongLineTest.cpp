@@ -1,9 +1,9 @@
 #include "core/TextEncoding.h"
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
+#include "document/Document.h"
 #include "support/FileBytes.h"
 #include "support/TemporaryFolderTest.h"
 #include "support/Typing.h"
+#include "widgets/RichEdit.h"
 
 #include <QFont>
 #include <QTest>

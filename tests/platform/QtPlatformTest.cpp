@@ -1,7 +1,7 @@
 #include "platform/QtPlatform.h"
-#include "platform/RichEdit.h"
 #include "support/QtPrinters.h"
 #include "support/TemporaryFolderTest.h"
+#include "widgets/RichEdit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
+#include "document/Document.h"
 #include "support/Dropping.h"
 #include "support/QtPrinters.h"
 #include "support/Typing.h"
+#include "widgets/RichEdit.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
-#include "platform/Document.h"
-#include "platform/RichEdit.h"
+#include "document/Document.h"
 #include "support/FileBytes.h"
 #include "support/Typing.h"
+#include "widgets/RichEdit.h"
 
 #include <QDeadlineTimer>
 #include <QTemporaryDir>

@@ -4,8 +4,8 @@
 #include "platform/Application.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
-#include "ui/AngleEdit.h"
 #include "ui/MarvoltCalcU.h"
+#include "widgets/AngleEdit.h"
 
 #include <QRadioButton>
 #include <QTest>

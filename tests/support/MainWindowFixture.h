@@ -1,13 +1,13 @@
 #pragma once
 
+#include "document/Document.h"
 #include "platform/Application.h"
-#include "platform/Document.h"
 #include "platform/QtPlatform.h"
-#include "platform/RichEdit.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
 #include "support/Typing.h"
 #include "ui/MarvoltU.h"
+#include "widgets/RichEdit.h"
 
 #include <QAction>
 #include <QTest>

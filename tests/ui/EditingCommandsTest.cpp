@@ -1,6 +1,6 @@
-#include "platform/EditorContextMenu.h"
 #include "platform/RegionalSettings.h"
 #include "support/MainWindowFixture.h"
+#include "widgets/EditorContextMenu.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -422,7 +422,7 @@ TEST_F(FileFaultCommandsTest, AFailedSaveIntoAFullFileSystemAsksNothing)
     OpenModifiedDocument();
     ShowActive();
     ASSERT_EQ(fileSystem->Fill(), ENOSPC);
-    QSignalSpy touched(window->MainDocument->findChild<TFileWatch*>(), &TFileWatch::Touched);
+    QSignalSpy touched(window->findChild<TFileWatch*>(), &TFileWatch::Touched);
     platform->progressAnswers = {std::nullopt};
     platform->boxAnswers = {Ok};
     Run("FileSave");

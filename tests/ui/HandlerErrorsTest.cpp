@@ -1,9 +1,9 @@
 #include "support/Dropping.h"
 #include "support/MainWindowFixture.h"
-#include "ui/AngleEdit.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltCalcU.h"
 #include "ui/ReplaceDialog.h"
+#include "widgets/AngleEdit.h"
 
 #include <QDir>
 #include <QMimeData>

@@ -128,15 +128,16 @@ protected:
     // been told as well, and the window has seen it.
     void WaitForTheWatch()
     {
-        QSignalSpy touched(window->MainDocument->findChild<TFileWatch*>(), &TFileWatch::Touched);
+        QSignalSpy touched(window->findChild<TFileWatch*>(), &TFileWatch::Touched);
         WriteBytes(dir.filePath(QStringLiteral("метка %1.txt").arg(++marks)), "x");
         ASSERT_TRUE(touched.wait(WatchTimeoutMs));
     }
 
-    void WaitForTheDocumentToSeeAChange()
+    // The watch told the window of a change, which it then looked at.
+    void WaitForTheWindowToSeeAChange()
     {
-        QSignalSpy changed(window->MainDocument, &TDocument::FileChanged);
-        ASSERT_TRUE(changed.wait(WatchTimeoutMs));
+        QSignalSpy touched(window->findChild<TFileWatch*>(), &TFileWatch::Touched);
+        ASSERT_TRUE(touched.wait(WatchTimeoutMs));
     }
 
     // The user goes to another window, and comes back.
@@ -243,7 +244,7 @@ TEST_P(WrittenWhileAskedTest, IsAskedAboutOnce)
         for (int second = 0; second < 3; ++second) {
             appended += Downloaded;
             AppendBytes(docPath, Bytes(Downloaded));
-            WaitForTheDocumentToSeeAChange();
+            WaitForTheWindowToSeeAChange();
         }
     };
     platform->choiceAnswers = {answer};
@@ -268,7 +269,7 @@ TEST_F(OtherProgramChangesTest, AChangeSeenWhileTheFileIsReadIsAskedAboutAfterwa
     OpenShown();
     busyPlatform->duringProgress = [&] {
         AppendBytes(docPath, Bytes(Downloaded));
-        WaitForTheDocumentToSeeAChange();
+        WaitForTheWindowToSeeAChange();
     };
     platform->choiceAnswers = {Reread, KeepText};
     platform->progressAnswers = {std::nullopt};
@@ -287,7 +288,7 @@ TEST_F(OtherProgramChangesTest, KeptTextIsAskedAboutAgainOnlyOnceTheWindowWasLef
 
     // A file written every second would otherwise ask every second.
     AppendBytes(docPath, Bytes(Downloaded));
-    WaitForTheDocumentToSeeAChange();
+    WaitForTheWindowToSeeAChange();
     WaitForTheWatch();
     EXPECT_TRUE(Asked(1));
 
@@ -304,7 +305,7 @@ TEST_F(OtherProgramChangesTest, AnInactiveWindowAsksWhenItIsActivatedOncePerChan
     OpenShown();
     Leave();
     AppendBytes(docPath, Bytes(Downloaded));
-    WaitForTheDocumentToSeeAChange();
+    WaitForTheWindowToSeeAChange();
     EXPECT_TRUE(Asked(0));
 
     platform->choiceAnswers = {KeepText};

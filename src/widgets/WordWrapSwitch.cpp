@@ -1,4 +1,4 @@
-#include "platform/WordWrapSwitch.h"
+#include "widgets/WordWrapSwitch.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -1,10 +1,9 @@
-#include "platform/Document.h"
+#include "document/Document.h"
 
 #include "core/DocumentFormat.h"
 #include "core/Exceptions.h"
 #include "core/TextSearch.h"
-#include "platform/DocumentBuilder.h"
-#include "platform/FileWatch.h"
+#include "document/DocumentBuilder.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -77,10 +76,8 @@ bool ReadText(TDocumentFileReader& reader, TDocumentBuilder& text, const ReadPro
 
 }  // namespace
 
-TDocument::TDocument(QObject* parent)
-    : QObject(parent), access_(std::make_unique<Base>()), watch_(new TFileWatch(this))
+TDocument::TDocument(QObject* parent) : QObject(parent), access_(std::make_unique<Base>())
 {
-    connect(watch_, &TFileWatch::Touched, this, &TDocument::TellFileChanged);
     // Only the save point matters here; a notification of every change would cost each keystroke.
     access_->SendScintilla(Base::SCI_SETMODEVENTMASK, 0L);
     connect(access_.get(), &Base::SCN_SAVEPOINTLEFT, this, &TDocument::TellModified);
@@ -129,8 +126,8 @@ void TDocument::SetEncoding(const TFileEncoding& encoding)
 {
     if (std::exchange(encoding_, encoding) == encoding)
         return;
-    SetModified(true);
-    emit FormatChanged();
+    MarkModified(true);
+    Tell(TDocumentPart::Format);
 }
 
 std::optional<TUnencodable> TDocument::Unencodable() const
@@ -142,8 +139,8 @@ void TDocument::New()
 {
     replaced_.clear();
     encoding_ = {};
-    Show(TDocumentBuilder(0).Document(*access_), {});
-    BelongTo(QString(), {});
+    Show(TDocumentBuilder(0).Document(*access_));
+    Tell(TDocumentPart::Text | TDocumentPart::Format | BelongTo(QString(), {}));
 }
 
 bool TDocument::Open(const QString& path, const ReadProgress& progress, std::optional<TEncoding> encoding)
@@ -168,8 +165,8 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress, std::opt
     text->SetLineBreak(text->FirstLineBreak().value_or(TLineBreak::CrLf));
     replaced_.clear();
     encoding_ = reader.Encoding();
-    Show(text->Document(*access_), {});
-    BelongTo(path, stamp);
+    Show(text->Document(*access_));
+    Tell(TDocumentPart::Text | TDocumentPart::Format | BelongTo(path, stamp));
     return true;
 }
 
@@ -177,7 +174,7 @@ void TDocument::SaveAs(const QString& path, const WriteProgress& progress)
 {
     WriteDocumentFile(path, Text(), encoding_, progress);
     // From the file just written, so that this save never counts as another program's change.
-    BelongTo(path, FileStampOf(path));
+    Tell(BelongTo(path, FileStampOf(path)));
 }
 
 void TDocument::AppendLine(const QString& line)
@@ -237,7 +234,8 @@ void TDocument::TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& 
     replaced_.push_back({text_, shown, changedOutsideUndo_});
     // The new text has no history of its own, so its save point cannot tell that it changed.
     changedOutsideUndo_ = true;
-    Show(replacing.Document(*access_), {caret, shown.firstLine, shown.xOffset});
+    Show(replacing.Document(*access_));
+    Tell(TDocumentPart::Text | TDocumentPart::Format, {caret, shown.firstLine, shown.xOffset});
 }
 
 void TDocument::UndoReplacement()
@@ -245,19 +243,31 @@ void TDocument::UndoReplacement()
     TReplacedText replaced = std::move(replaced_.back());
     replaced_.pop_back();
     changedOutsideUndo_ = replaced.changedOutsideUndo;
-    Show(std::move(replaced.text), replaced.shown);
+    Show(std::move(replaced.text));
+    Tell(TDocumentPart::Text | TDocumentPart::Format, replaced.shown);
 }
 
-void TDocument::Show(TScintillaDocument text, const TShownPlace& place)
+// An edit while Scintilla's history holds one; the last replacement once it holds none.
+TUndoStep TDocument::NextUndo() const
+{
+    if (access_->SendScintilla(Base::SCI_CANUNDO) != 0)
+        return TUndoStep::Edit;
+    return replaced_.empty() ? TUndoStep::None : TUndoStep::Replacement;
+}
+
+void TDocument::Show(TScintillaDocument text)
 {
     text_ = std::move(text);
     access_->SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, text_.Pointer());
-    emit TextReplaced(place);
-    emit FormatChanged();
-    TellModified();
 }
 
 void TDocument::SetModified(bool modified)
+{
+    MarkModified(modified);
+    TellModified();
+}
+
+void TDocument::MarkModified(bool modified)
 {
     if (!modified)
         access_->SendScintilla(Base::SCI_SETSAVEPOINT);
@@ -266,18 +276,26 @@ void TDocument::SetModified(bool modified)
     for (TReplacedText& replaced : replaced_)
         replaced.changedOutsideUndo = true;
     changedOutsideUndo_ = modified;
-    TellModified();
 }
 
 // The one place where the document's file changes; the text then counts as the file's.
-void TDocument::BelongTo(const QString& path, const TFileStamp& stamp)
+TDocumentParts TDocument::BelongTo(const QString& path, const TFileStamp& stamp)
 {
     stamp_ = stamp;
-    noticed_.reset();
-    watch_->Watch(path);
-    SetModified(false);
+    MarkModified(false);
+    TDocumentParts parts = TDocumentPart::File;
     if (std::exchange(fileName_, path) != path)
-        emit FileNameChanged(path);
+        parts |= TDocumentPart::FileName;
+    return parts;
+}
+
+// The views first, then everyone else, and the modified state last.
+void TDocument::Tell(TDocumentParts parts, const TShownPlace& shown)
+{
+    if (parts.testFlag(TDocumentPart::Text))
+        emit TextReplaced(shown);
+    emit Changed(parts);
+    TellModified();
 }
 
 void TDocument::TellModified()
@@ -285,30 +303,4 @@ void TDocument::TellModified()
     const bool modified = Modified();
     if (std::exchange(toldModified_, modified) != modified)
         emit ModifiedChanged(modified);
-}
-
-TDocument::TFileChange TDocument::FileChange() const
-{
-    if (fileName_.isEmpty())
-        return TFileChange::None;
-    const TFileStamp now = FileStampOf(fileName_);
-    if (now == stamp_)
-        return TFileChange::None;
-    return now.exists ? TFileChange::Changed : TFileChange::Gone;
-}
-
-bool TDocument::FileChangeNoticed() const
-{
-    return noticed_ && *noticed_ == FileStampOf(fileName_);
-}
-
-void TDocument::NoticeFileChange()
-{
-    noticed_ = FileStampOf(fileName_);
-}
-
-void TDocument::TellFileChanged()
-{
-    if (FileChange() != TFileChange::None)
-        emit FileChanged();
 }

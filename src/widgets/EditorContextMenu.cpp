@@ -1,6 +1,6 @@
-#include "platform/EditorContextMenu.h"
+#include "widgets/EditorContextMenu.h"
 
-#include "platform/RichEdit.h"
+#include "widgets/RichEdit.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "platform/ScintillaDocument.h"
+#include "document/ScintillaDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
 

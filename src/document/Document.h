@@ -3,10 +3,11 @@
 #include "core/LineBreaks.h"
 #include "core/TextEncoding.h"
 #include "core/TextReplace.h"
+#include "document/ScintillaDocument.h"
 #include "platform/DocumentFile.h"
 #include "platform/FileStamp.h"
-#include "platform/ScintillaDocument.h"
 
+#include <QFlags>
 #include <QObject>
 #include <QString>
 
@@ -19,7 +20,6 @@
 
 class QsciScintillaBase;
 class TDocumentBuilder;
-class TFileWatch;
 class TSearchPattern;
 
 // Where a text was shown: the caret, the first line in the window and the horizontal scroll.
@@ -36,15 +36,34 @@ struct TTextPlace {
     std::size_t column;
 };
 
+// The parts of a document that a change of it may touch.
+enum class TDocumentPart {
+    // Another Scintilla document holds the text.
+    Text = 1,
+    FileName = 2,
+    // The document read or wrote its file, or became new: the file's stamp is another.
+    File = 4,
+    // The encoding or the style of the line breaks may be another.
+    Format = 8,
+};
+Q_DECLARE_FLAGS(TDocumentParts, TDocumentPart)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TDocumentParts)
+
+// Which step Undo takes next.
+enum class TUndoStep {
+    None,
+    // An edit, which the view that shows the text undoes, so that its caret goes to the change.
+    Edit,
+    // A replacement of the whole text, which the document takes back.
+    Replacement,
+};
+
 // The document: its text, in a Scintilla document of UTF-8 with the line breaks of its file, the
-// file it belongs to and the encoding it is written in, whether it differs from that file, and
-// the texts that Undo of a replacement of the whole text brings back. What the document knows
-// of its file is kept here, beside the path.
+// file it belongs to, the stamp of that file as the document read or last wrote it, the encoding
+// it is written in, whether it differs from that file, and the texts that Undo of a replacement
+// of the whole text brings back.
 // Views show the text and edit it; the document tells them when another Scintilla document
-// takes the text's place.
-//
-// What another program does to the file is judged by the file's stamp (FileStamp.h) against the
-// one taken as the document read or last wrote it, so that its own saves never count.
+// takes the text's place. A change tells of itself only once the document is whole again.
 class TDocument : public QObject {
     Q_OBJECT
 
@@ -54,6 +73,9 @@ public:
 
     // The file's full path; empty for an untitled document.
     QString FileName() const { return fileName_; }
+    // The file as the document read or last wrote it (FileStamp.h); taken before a reading, so
+    // that a change the reading may have missed shows.
+    const TFileStamp& FileStamp() const { return stamp_; }
     // Whether the text changed since it was opened, saved or made new.
     bool Modified() const;
     // Unmodified: the text counts as the file's from here. Modified: it counts as changed,
@@ -100,34 +122,22 @@ public:
     // keep both texts). The text shown at `shown` goes on showing at the same lines, its caret
     // moved with the characters. Nothing changes when there is no occurrence.
     TReplacement ReplaceAll(const TSearchPattern& pattern, std::string_view with, const TShownPlace& shown);
-    bool CanUndoReplacement() const { return !replaced_.empty(); }
     void UndoReplacement();
+    TUndoStep NextUndo() const;
     // Every line break in the given style, which new ones take from here, as one step that Undo
     // takes back as it does a replacement. Nothing changes when the text already has it.
     void ConvertLineBreaks(TLineBreak style, const TShownPlace& shown);
     // Every character that the encoding cannot hold as '?', the same way.
     void ReplaceUnencodable(const TShownPlace& shown);
 
-    // What another program did to the file since the document read or last wrote it; None for
-    // an untitled document. The file is looked at, never read.
-    enum class TFileChange { None, Changed, Gone };
-    TFileChange FileChange() const;
-    // The user has been asked about, or told of, the file as it stands now (NoticeFileChange),
-    // since the document last read or wrote it.
-    bool FileChangeNoticed() const;
-    void NoticeFileChange();
-
 signals:
-    void FileNameChanged(const QString& fileName);
-    void ModifiedChanged(bool modified);
-    // Another Scintilla document holds the text now, to be shown at that place.
+    // For the views: another Scintilla document holds the text now, to be shown at that place.
+    // Told first, so that every other listener finds the views showing it.
     void TextReplaced(const TShownPlace& place);
-    // The encoding or the style of the line breaks may have changed.
-    void FormatChanged();
-    // The file watch saw the file differ from what the document read or last wrote; told a
-    // moment after a change, and at most once per settling time (FileWatch.h) while the changes
-    // go on.
-    void FileChanged();
+    // The parts that a change touched, told once the whole change is made.
+    void Changed(TDocumentParts parts);
+    // Told last, also when an edit or Undo crosses the save point.
+    void ModifiedChanged(bool modified);
 
 private:
     // A text that Undo brings back: where it was shown, and whether it differs from the file
@@ -146,10 +156,12 @@ private:
     using TAppend = std::function<void(std::string_view)>;
     using TRewrite = std::function<void(std::string_view text, const TAppend& append)>;
     void Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLineBreak lineBreak, const TShownPlace& shown);
-    void Show(TScintillaDocument text, const TShownPlace& place);
-    void BelongTo(const QString& path, const TFileStamp& stamp);
+    void Show(TScintillaDocument text);
+    // The file that the text counts as from now, unmodified; the parts it changed.
+    TDocumentParts BelongTo(const QString& path, const TFileStamp& stamp);
+    void MarkModified(bool modified);
+    void Tell(TDocumentParts parts, const TShownPlace& shown = {});
     void TellModified();
-    void TellFileChanged();
 
     // Reaches the Scintilla documents, and shows none of them: it holds the current one, whose
     // save point it reports.
@@ -158,10 +170,7 @@ private:
     std::vector<TReplacedText> replaced_;
     QString fileName_;
     TFileEncoding encoding_;
-    // The file as the document read or last wrote it, and as the user last heard of it.
     TFileStamp stamp_;
-    std::optional<TFileStamp> noticed_;
-    TFileWatch* watch_;
     // Set by changes made outside the undo history, which the save point cannot see.
     bool changedOutsideUndo_ = false;
     bool toldModified_ = false;

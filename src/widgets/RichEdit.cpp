@@ -1,10 +1,10 @@
-#include "platform/RichEdit.h"
+#include "widgets/RichEdit.h"
 
-#include "platform/Document.h"
-#include "platform/EditorAccessible.h"
-#include "platform/EditorPrinting.h"
-#include "platform/KeyEvents.h"
-#include "platform/WordWrapSwitch.h"
+#include "document/Document.h"
+#include "widgets/EditorAccessible.h"
+#include "widgets/EditorPrinting.h"
+#include "widgets/KeyEvents.h"
+#include "widgets/WordWrapSwitch.h"
 
 #include <QDir>
 #include <QDropEvent>
@@ -94,15 +94,16 @@ void TRichEdit::ShowLinePlace(const TLinePlace& place)
 
 void TRichEdit::Undo()
 {
-    if (SendScintilla(SCI_CANUNDO) == 0 && document_->CanUndoReplacement())
-        document_->UndoReplacement();
-    else
-        undo();
+    switch (document_->NextUndo()) {
+    case TUndoStep::Edit: undo(); break;
+    case TUndoStep::Replacement: document_->UndoReplacement(); break;
+    case TUndoStep::None: break;
+    }
 }
 
 bool TRichEdit::CanUndo() const
 {
-    return SendScintilla(SCI_CANUNDO) != 0 || document_->CanUndoReplacement();
+    return document_->NextUndo() != TUndoStep::None;
 }
 
 void TRichEdit::CutToClipboard()

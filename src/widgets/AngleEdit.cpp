@@ -1,4 +1,4 @@
-#include "ui/AngleEdit.h"
+#include "widgets/AngleEdit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "ui/MenuAccessKeys.h"
+#include "widgets/MenuAccessKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

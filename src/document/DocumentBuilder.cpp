@@ -1,6 +1,7 @@
-#include "platform/DocumentBuilder.h"
+#include "document/DocumentBuilder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -88,15 +89,14 @@ std::size_t TDocumentBuilder::Lines() const
     return static_cast<std::size_t>(writer_.SendScintilla(Base::SCI_GETLINECOUNT));
 }
 
+// Scintilla's line index tells where the first line ends, without a look at the text before.
 std::optional<TLineBreak> TDocumentBuilder::FirstLineBreak() const
 {
-    if (Lines() < 2)
-        return std::nullopt;
     const long end = writer_.SendScintilla(Base::SCI_GETLINEENDPOSITION, 0UL);
-    if (writer_.SendScintilla(Base::SCI_POSITIONFROMLINE, 1UL) - end == 2)
-        return TLineBreak::CrLf;
-    return writer_.SendScintilla(Base::SCI_GETCHARAT, static_cast<unsigned long>(end)) == '\r' ? TLineBreak::Cr
-                                                                                                : TLineBreak::Lf;
+    const long length = std::min(2L, writer_.SendScintilla(Base::SCI_GETLENGTH) - end);
+    const auto* at = reinterpret_cast<const char*>(static_cast<std::intptr_t>(
+        writer_.SendScintilla(Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(end), length)));
+    return ::FirstLineBreak(std::string_view(at, static_cast<std::size_t>(length)));
 }
 
 std::string_view TDocumentBuilder::Text() const

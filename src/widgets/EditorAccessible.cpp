@@ -1,4 +1,4 @@
-#include "platform/EditorAccessible.h"
+#include "widgets/EditorAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

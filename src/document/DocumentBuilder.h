@@ -2,8 +2,8 @@
 
 #include "core/LineBreaks.h"
 #include "core/TextRoom.h"
+#include "document/ScintillaDocument.h"
 #include "platform/MemoryPrefault.h"
-#include "platform/ScintillaDocument.h"
 
 #include <Qsci/qsciscintillabase.h>
 

@@ -14,11 +14,11 @@ struct TShownPlace;
 struct TTextPlace;
 class TWordWrapSwitch;
 
-// The document editor: a view of a document (TDocument), plain text only, holding only
-// characters that a Windows-1251 document can store. It takes the keys, the mouse, drops and
-// the focus, and keeps the caret, the selection and what is shown; the text and its file are the
-// document's. The jobs beside (word wrap, entry filter, printing, accessibility) live in
-// classes of their own, and the context menu attaches from outside (EditorContextMenu.h).
+// The document editor: a view of a document (TDocument), plain text only. It takes the keys,
+// the mouse, drops and the focus, and keeps the caret, the selection and what is shown; the
+// text, its file and which step Undo takes are the document's. The jobs beside (word wrap,
+// printing, accessibility) live in classes of their own, and the context menu attaches from
+// outside (EditorContextMenu.h).
 class TRichEdit : public QsciScintilla {
     Q_OBJECT
 
@@ -30,7 +30,8 @@ public:
     TDocument& Document() const { return *document_; }
     void SetDocument(TDocument& document);
 
-    // Undoes the last change: an edit, or a replacement of the whole text.
+    // Takes the step that the document says Undo takes next: an edit, here, or a replacement of
+    // the whole text.
     void Undo();
     bool CanUndo() const;
     void CutToClipboard();

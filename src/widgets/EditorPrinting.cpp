@@ -1,4 +1,4 @@
-#include "platform/EditorPrinting.h"
+#include "widgets/EditorPrinting.h"
 
 #include <Qsci/qsciprinter.h>
 #include <Qsci/qsciscintilla.h>
