@@ -23,6 +23,7 @@ std::optional<std::size_t> TDocumentReader::NextPiece(char* text)
         if (!decoder_)
             Decide();
         const std::size_t length = decoder_->Finish(text);
+        // For a given encoding known only now.
         encoding_.byteOrderMark = decoder_->SkippedMark();
         if (!given_ && encoding_.encoding == TEncoding::Utf8)
             detector_.Utf8Checked(decoder_->Valid());
