@@ -50,6 +50,11 @@ bool TTextDecoder::Valid() const
     return utf8_.Valid() && utf16_.Valid();
 }
 
+bool TTextDecoder::SkippedMark() const
+{
+    return markSeen_ != 0 && markSeen_ == ByteOrderMark(encoding_.encoding).size();
+}
+
 template <typename Sink>
 void TTextDecoder::Read(std::string_view bytes, Sink& sink)
 {

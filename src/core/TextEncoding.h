@@ -97,6 +97,9 @@ public:
     // bytes that were not is U+FFFD.
     bool Valid() const;
 
+    // Whether the bytes began with the encoding's byte-order mark, which was skipped.
+    bool SkippedMark() const;
+
 private:
     template <typename Sink>
     void Read(std::string_view bytes, Sink& sink);

@@ -1,6 +1,5 @@
 #include "platform/DocumentFile.h"
 
-#include "core/ByteWords.h"
 #include "core/Exceptions.h"
 #include "core/Utf8.h"
 
@@ -13,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -77,7 +75,7 @@ std::unique_ptr<QFileDevice> OpenForWriting(const QString& path)
 
 TDocumentFileReader::TDocumentFileReader(const QString& path, const ReadProgress& waiting,
                                          std::optional<TEncoding> encoding, std::size_t pieceSize)
-    : file_(path), waiting_(waiting), pieceSize_(pieceSize), bytes_(pieceSize, '\0'), given_(encoding)
+    : file_(path), waiting_(waiting), reader_(*this, pieceSize, encoding)
 {
 #ifdef Q_OS_UNIX
     // A plain open() of a pipe waits for a writer, and the read() of a terminal for a line.
@@ -91,13 +89,14 @@ TDocumentFileReader::TDocumentFileReader(const QString& path, const ReadProgress
     if (S_ISFIFO(status.st_mode)) {
         pipe_ = descriptor;
         // Without a writer the read finds the end at once; with one it finds bytes or none yet.
-        const ssize_t read = ::read(pipe_, bytes_.data(), pieceSize_);
+        held_.resize(pieceSize);
+        const ssize_t read = ::read(pipe_, held_.data(), pieceSize);
         if (read == 0 || (read < 0 && errno != EAGAIN)) {
             ::close(pipe_);
             pipe_ = -1;
             throw EFOpenError(path.toStdString());
         }
-        probed_ = std::max<qint64>(read, 0);
+        held_.resize(static_cast<std::size_t>(std::max<ssize_t>(read, 0)));
         return;
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
@@ -119,90 +118,33 @@ TDocumentFileReader::~TDocumentFileReader()
 #endif
 }
 
-std::optional<std::size_t> TDocumentFileReader::NextPiece(char* text)
+std::size_t TDocumentFileReader::Read(char* into, std::size_t size)
 {
-    const std::string_view bytes = NextBytes();
-    if (bytes.empty()) {
-        if (std::exchange(finished_, true))
-            return std::nullopt;
-        if (!decoder_)
-            Decide();
-        const std::size_t length = decoder_->Finish(text);
-        if (!given_ && encoding_.encoding == TEncoding::Utf8)
-            detector_.Utf8Checked(decoder_->Valid());
-        return length;
-    }
-    if (!decoder_) {
-        detector_.Feed(bytes);
-        if (!given_ && byte_words::AsciiRun(bytes.data(), bytes.data() + bytes.size()) == bytes.size()) {
-            std::memcpy(text, bytes.data(), bytes.size());
-            return bytes.size();
-        }
-        Decide();
-    } else if (!given_) {
-        // A UTF-8 decoder judges the bytes as UTF-8 anyway.
-        if (encoding_.encoding == TEncoding::Utf8)
-            detector_.FeedLeavingUtf8(bytes);
-        else
-            detector_.Feed(bytes);
-    }
-    return decoder_->Decode(bytes, text);
-}
-
-void TDocumentFileReader::Decide()
-{
-    encoding_ = given_ ? detector_.As(*given_) : detector_.SoFar();
-    decoder_.emplace(encoding_);
-}
-
-bool TDocumentFileReader::Misread() const
-{
-    return !given_ && detector_.Result() != encoding_;
-}
-
-void TDocumentFileReader::Restart()
-{
-    encoding_ = given_ ? encoding_ : detector_.Result();
-    given_ = encoding_.encoding;
-    decoder_.emplace(encoding_);
-    finished_ = false;
-    heldRead_ = 0;
-    // Should the rewind fail, the text just ends early, as after any read error.
     if (!ReadsOnce())
-        atEnd_ = !file_.seek(0);
+        return static_cast<std::size_t>(std::max<qint64>(file_.read(into, static_cast<qint64>(size)), 0));
+    if (heldRead_ == held_.size() && !ended_) {
+        held_.resize(heldRead_ + size);
+        const qint64 read = ReadOnce(held_.data() + heldRead_, static_cast<qint64>(size));
+        held_.resize(heldRead_ + static_cast<std::size_t>(std::max<qint64>(read, 0)));
+        ended_ = read <= 0;
+    }
+    const std::size_t given = std::min(size, held_.size() - heldRead_);
+    std::memcpy(into, held_.data() + heldRead_, given);
+    heldRead_ += given;
+    return given;
 }
 
-std::string_view TDocumentFileReader::NextBytes()
+bool TDocumentFileReader::Rewind()
 {
-    if (ReadsOnce()) {
-        if (heldRead_ == held_.size() && !atEnd_) {
-            held_.resize(heldRead_ + pieceSize_);
-            const qint64 read = Read(held_.data() + heldRead_, static_cast<qint64>(pieceSize_));
-            held_.resize(heldRead_ + static_cast<std::size_t>(std::max<qint64>(read, 0)));
-            atEnd_ = read <= 0;
-        }
-        const std::string_view piece = std::string_view(held_).substr(heldRead_, pieceSize_);
-        heldRead_ += piece.size();
-        return piece;
-    }
-    if (atEnd_)
-        return {};
-    const qint64 read = Read(bytes_.data(), static_cast<qint64>(pieceSize_));
-    atEnd_ = read <= 0;
-    return atEnd_ ? std::string_view() : std::string_view(bytes_.data(), static_cast<std::size_t>(read));
+    if (!ReadsOnce())
+        return file_.seek(0);
+    heldRead_ = 0;
+    return true;
 }
 
-qint64 TDocumentFileReader::Read(char* into, qint64 size)
+qint64 TDocumentFileReader::ReadOnce(char* into, qint64 size)
 {
-    if (pipe_ < 0)
-        return file_.read(into, size);
-    // The look for a writer read into the piece buffer: those bytes come first.
-    if (probed_ != 0) {
-        const qint64 read = std::exchange(probed_, 0);
-        std::memmove(into, bytes_.data(), static_cast<std::size_t>(read));
-        return read;
-    }
-    return ReadPipe(into, size);
+    return pipe_ < 0 ? file_.read(into, size) : ReadPipe(into, size);
 }
 
 // Waits for the pipe's next bytes without blocking, so that the user can stop the wait;
