@@ -363,20 +363,34 @@ std::string WithLineBreaks(const std::string& text, TLineBreak style)
     return converted;
 }
 
-// Line breaks and other control bytes escaped, so that the report shows every byte.
+// The length of the UTF-8 character that begins at a place; none when the bytes there are no
+// character.
+std::size_t CharacterLength(std::string_view bytes)
+{
+    for (std::size_t length = 1; length <= std::min<std::size_t>(4, bytes.size()); ++length)
+        if (Decoded(bytes.substr(0, length), {TEncoding::Utf8, false}))
+            return length;
+    return 0;
+}
+
+// Line breaks, other control bytes and bytes that are no UTF-8 escaped, so that the report shows
+// every byte.
 std::string Quoted(const std::string& text)
 {
     std::string quoted = "'";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t length = static_cast<unsigned char>(c) < 0x20 ? 0 : CharacterLength(std::string_view(text).substr(i));
         if (c == '\r' || c == '\n') {
             quoted += c == '\r' ? "\\r" : "\\n";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
+        } else if (length == 0) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
             quoted += escaped;
         } else {
-            quoted += c;
+            quoted.append(text, i, length);
         }
+        i += std::max<std::size_t>(length, 1);
     }
     return quoted + "'";
 }
