@@ -1,8 +1,8 @@
 #include "core/TextEncoding.h"
-#include "core/Utf8.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
+#include "support/ModelCodePages.h"
 #include "support/OtherProgram.h"
 #include "support/TextHistoryModel.h"
 #include "ui/ReplaceDialog.h"
@@ -12,15 +12,21 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <gtest/gtest-spi.h>
+
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <numeric>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -50,7 +56,7 @@ QAction* EncodingItem(const TMarvoltMain& window, const char* submenu, const QSt
     return nullptr;
 }
 
-// The window with its scripted platform, new for each seed.
+// The window with its scripted platform, new for each run of commands.
 class RandomCommandWindow : public MainWindowFixture {
 protected:
     void FreshWindow()
@@ -60,11 +66,218 @@ protected:
     }
 };
 
+// ---- The model's own encodings ----------------------------------------------------------------
+//
+// The model writes and reads bytes with code pages taken from Python's codecs at build time
+// (model_code_pages.py) and with Qt's UTF-8 and UTF-16, and it tells how the editor reads a file
+// by rules of its own: a fault in the editor's converters or in its detector shows as a
+// difference instead of being predicted.
+
+// Each encoding with the caption of its item in the menu that reads the file again.
+const std::pair<TEncoding, const char*> EncodingCaptions[] = {
+    {TEncoding::Windows1251, "Windows-1251"}, {TEncoding::Utf8, "UTF-8"},   {TEncoding::Utf16LE, "UTF-16 LE"},
+    {TEncoding::Utf16BE, "UTF-16 BE"},         {TEncoding::Koi8R, "KOI8-R"}, {TEncoding::Cp866, "CP866"},
+};
+
+const char* EncodingCaption(TEncoding encoding)
+{
+    for (const auto& [item, caption] : EncodingCaptions)
+        if (item == encoding)
+            return caption;
+    return "?";
+}
+
+// The characters of the bytes 0x80 to 0xFF; none for UTF-8 and UTF-16.
+const std::array<char32_t, 128>* CodePage(TEncoding encoding)
+{
+    switch (encoding) {
+    case TEncoding::Windows1251: return &model_code_pages::Cp1251;
+    case TEncoding::Koi8R: return &model_code_pages::Koi8R;
+    case TEncoding::Cp866: return &model_code_pages::Cp866;
+    default: return nullptr;
+    }
+}
+
+std::string_view MarkOf(TEncoding encoding)
+{
+    switch (encoding) {
+    case TEncoding::Utf8: return "\xEF\xBB\xBF";
+    case TEncoding::Utf16LE: return "\xFF\xFE";
+    case TEncoding::Utf16BE: return "\xFE\xFF";
+    default: return {};
+    }
+}
+
+bool BeginsWithMark(std::string_view bytes, TEncoding encoding)
+{
+    return !MarkOf(encoding).empty() && bytes.starts_with(MarkOf(encoding));
+}
+
+// The byte of a character in a code page; none when the page lacks it.
+std::optional<char> ByteOf(const std::array<char32_t, 128>& page, char32_t character)
+{
+    if (character < 0x80)
+        return static_cast<char>(character);
+    const auto at = std::find(page.begin(), page.end(), character);
+    return at == page.end() ? std::nullopt : std::optional(static_cast<char>(0x80 + (at - page.begin())));
+}
+
+bool InWindows1251(QChar character) { return ByteOf(model_code_pages::Cp1251, character.unicode()).has_value(); }
+
+// The file bytes of a text, with the encoding's mark if it has one; each character the encoding
+// lacks is '?'.
+std::string Encoded(const std::string& text, const TFileEncoding& encoding)
+{
+    std::string bytes(encoding.byteOrderMark ? MarkOf(encoding.encoding) : std::string_view());
+    const QString units = QString::fromStdString(text);
+    switch (encoding.encoding) {
+    case TEncoding::Utf8: return bytes + text;
+    case TEncoding::Utf16LE:
+    case TEncoding::Utf16BE: {
+        const bool bigEndian = encoding.encoding == TEncoding::Utf16BE;
+        for (const QChar unit : units) {
+            const char high = static_cast<char>(unit.unicode() >> 8);
+            const char low = static_cast<char>(unit.unicode() & 0xFF);
+            bytes += bigEndian ? high : low;
+            bytes += bigEndian ? low : high;
+        }
+        return bytes;
+    }
+    default:
+        for (const char32_t character : units.toUcs4())
+            bytes += ByteOf(*CodePage(encoding.encoding), character).value_or('?');
+        return bytes;
+    }
+}
+
+// The text of file bytes read in the encoding, its mark skipped when the file begins with it;
+// none when the bytes are not text in it: ill-formed UTF-8, or UTF-16 of an odd length or with a
+// surrogate out of its pair.
+std::optional<std::string> Decoded(std::string_view bytes, const TFileEncoding& encoding)
+{
+    if (encoding.byteOrderMark && BeginsWithMark(bytes, encoding.encoding))
+        bytes.remove_prefix(MarkOf(encoding.encoding).size());
+    switch (encoding.encoding) {
+    case TEncoding::Utf8: {
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return decoder.hasError() ? std::nullopt : std::optional(text.toStdString());
+    }
+    case TEncoding::Utf16LE:
+    case TEncoding::Utf16BE: {
+        if (bytes.size() % 2 != 0)
+            return std::nullopt;
+        const bool bigEndian = encoding.encoding == TEncoding::Utf16BE;
+        QString text;
+        for (std::size_t i = 0; i < bytes.size(); i += 2) {
+            const auto first = static_cast<unsigned char>(bytes[i]);
+            const auto second = static_cast<unsigned char>(bytes[i + 1]);
+            text += QChar(static_cast<char16_t>(bigEndian ? first << 8 | second : second << 8 | first));
+        }
+        // A surrogate out of its pair makes the bytes no text.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                ++i;
+            else if (text[i].isSurrogate())
+                return std::nullopt;
+        }
+        return text.toStdString();
+    }
+    default: {
+        std::u32string characters;
+        for (const char byte : bytes) {
+            const auto value = static_cast<unsigned char>(byte);
+            characters += value < 0x80 ? value : (*CodePage(encoding.encoding))[value - 0x80];
+        }
+        return QString::fromUcs4(characters.data(), static_cast<qsizetype>(characters.size())).toStdString();
+    }
+    }
+}
+
+// The text as the encoding keeps it: each character it lacks as '?'.
+std::string AsKept(const std::string& text, TEncoding encoding)
+{
+    return Decoded(Encoded(text, {encoding, false}), {encoding, false}).value();
+}
+
+// A surveyor's note in Russian, which another program writes for the user to open: two of its
+// sentences or more, each a line. One sentence alone is too little Russian for the editor to be
+// sure of KOI8-R, and it rightly reads the shortest as Windows-1251.
+const char* const NoteSentences[] = {
+    "Съёмка участка выполнена электронным тахеометром с пунктов опорной сети.",
+    "Высоты пикетов получены тригонометрическим нивелированием в прямом и обратном направлениях.",
+    "Невязка теодолитного хода не превышает допустимой, поправки распределены пропорционально длинам сторон.",
+    "Координаты поворотных точек границы вычислены в местной системе координат.",
+    "Журнал полевых измерений проверен, грубых ошибок не обнаружено.",
+};
+
+// Whether the text is such a note: lines that are two sentences of it or more, with a line break
+// after the last or not.
+bool IsNote(const std::string& text)
+{
+    std::set<std::string> sentences;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string line = text.substr(start, end - start);
+        if (std::find(std::begin(NoteSentences), std::end(NoteSentences), line) == std::end(NoteSentences))
+            return false;
+        sentences.insert(line);
+        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return sentences.size() >= 2;
+}
+
+// Signs of angles and measures that Windows-1251 lacks, typed now and then so that a save asks.
+const char* const SignsOutside1251[] = {"′", "″", "≈", "²"};
+
+// Russian letters and the signs the generator types beside ASCII.
+bool IsTypedCharacter(char32_t c)
+{
+    const std::string bytes = QString::fromUcs4(&c, 1).toStdString();
+    return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё' ||
+           std::find(std::begin(SignsOutside1251), std::end(SignsOutside1251), bytes) != std::end(SignsOutside1251);
+}
+
+// A text of fewer non-ASCII bytes is too little Russian to be evidence of KOI8-R or CP866: the
+// editor, as a wrong guess garbles a file, wants a few lines of plainly Russian text for them.
+constexpr std::size_t FewHighBytes = 32;
+
+// How the editor reads a file, by rules that settle it for the files this test makes: none where
+// they do not, and the generator then draws no command that reads the file.
+std::optional<TFileEncoding> ExpectedEncoding(const std::string& bytes)
+{
+    // A mark names its encoding when the rest is text in it.
+    for (const TEncoding encoding : {TEncoding::Utf8, TEncoding::Utf16LE, TEncoding::Utf16BE})
+        if (BeginsWithMark(bytes, encoding) && Decoded(bytes, {encoding, true}))
+            return TFileEncoding{encoding, true};
+    const auto highBytes = static_cast<std::size_t>(
+        std::count_if(bytes.begin(), bytes.end(), [](char byte) { return static_cast<unsigned char>(byte) >= 0x80; }));
+    const TFileEncoding windows1251{TEncoding::Windows1251, false};
+    if (highBytes == 0)
+        return windows1251;
+    // UTF-8 of Russian letters and the typed signs is read as written; other characters the
+    // editor weighs by how likely they are in text, which the model does not follow.
+    if (const std::optional<std::string> text = Decoded(bytes, {TEncoding::Utf8, false})) {
+        const std::u32string characters = QString::fromStdString(*text).toStdU32String();
+        const bool typed = std::all_of(characters.begin(), characters.end(),
+                                       [](char32_t c) { return c < 0x80 || IsTypedCharacter(c); });
+        return typed ? std::optional(TFileEncoding{TEncoding::Utf8, false}) : std::nullopt;
+    }
+    // The note in a code page is plainly Russian in that one.
+    for (const TEncoding page : {TEncoding::Windows1251, TEncoding::Koi8R, TEncoding::Cp866})
+        if (IsNote(Decoded(bytes, {page, false}).value()))
+            return TFileEncoding{page, false};
+    if (highBytes < FewHighBytes)
+        return windows1251;
+    return std::nullopt;
+}
+
 // ---- Text helpers: positions are the editor's, bytes of UTF-8 ---------------------------------
 //
 // A line break is CR LF, a lone CR or a lone LF, as the editor counts lines.
 
-bool IsContinuation(char byte) { return IsContinuationByte(static_cast<unsigned char>(byte)); }
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 // The places a caret can stand: not inside a character, not between CR and LF.
 std::vector<std::size_t> Places(const std::string& text)
@@ -150,30 +363,39 @@ std::string WithLineBreaks(const std::string& text, TLineBreak style)
     return converted;
 }
 
-// Line breaks and other control bytes escaped, so that the report shows every byte.
+// The length of the UTF-8 character that begins at a place; none when the bytes there are no
+// character.
+std::size_t CharacterLength(std::string_view bytes)
+{
+    for (std::size_t length = 1; length <= std::min<std::size_t>(4, bytes.size()); ++length)
+        if (Decoded(bytes.substr(0, length), {TEncoding::Utf8, false}))
+            return length;
+    return 0;
+}
+
+// Line breaks, other control bytes and bytes that are no UTF-8 escaped, so that the report shows
+// every byte.
 std::string Quoted(const std::string& text)
 {
     std::string quoted = "'";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        const std::size_t length = static_cast<unsigned char>(c) < 0x20 ? 0 : CharacterLength(std::string_view(text).substr(i));
         if (c == '\r' || c == '\n') {
             quoted += c == '\r' ? "\\r" : "\\n";
-        } else if (static_cast<unsigned char>(c) < 0x20) {
+        } else if (length == 0) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
             quoted += escaped;
         } else {
-            quoted += c;
+            quoted.append(text, i, length);
         }
+        i += std::max<std::size_t>(length, 1);
     }
     return quoted + "'";
 }
 
 std::string Quoted(const QString& text) { return Quoted(text.toStdString()); }
-
-bool InWindows1251(QChar character)
-{
-    return character == u'?' || EncodeText(QString(character).toStdString()) != "?";
-}
 
 // Only a letter whose partner Windows-1251 holds as well folds.
 QChar Folded(QChar character)
@@ -227,8 +449,8 @@ std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const 
 
 enum class TKind {
     Type, Delete, Backspace, Cut, Copy, Paste, DeleteSelection, Undo, ReplaceAll, WordWrap, GoToLine,
-    DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable, OtherProgramWrites, ComeBack, Reopen, SaveEncoding,
-    ConvertLineBreaks
+    DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable, OpenWrittenElsewhere, OtherProgramWrites, ComeBack, Reopen,
+    SaveEncoding, ConvertLineBreaks
 };
 
 struct TCommand {
@@ -236,7 +458,8 @@ struct TCommand {
     // The caret's place, or the selection the command acts on.
     std::size_t start = 0;
     std::size_t end = 0;
-    // Typed text ('\n' for Enter), or the find text and its replacement.
+    // Typed text ('\n' for Enter), the find text and its replacement, or the note another program
+    // writes.
     std::string text;
     std::string with;
     bool wholeWord = false;
@@ -251,9 +474,11 @@ struct TCommand {
     std::optional<QString> saveName;
     QString openName;
     // While the user is in another program, another one appends these bytes to the document's
-    // file, or writes the file anew with them, by a rename.
+    // file, or writes the file anew with them, by a rename; or it writes the note in an encoding
+    // to the file the user opens next.
     bool appends = false;
     std::string written;
+    TFileEncoding writtenIn;
     // The answer to the question on characters the save encoding lacks: the button's index.
     int unencodableAnswer = 0;
     // The encoding the file is read again in, the one chosen for saving, the style the line
@@ -369,12 +594,16 @@ std::string Describe(const TCommand& c, const TScript& script)
     case TKind::SaveAs: out << "save as"; break;
     case TKind::OpenSaved: out << "open"; break;
     case TKind::OpenUnreadable: out << "open a file that cannot be read"; break;
+    case TKind::OpenWrittenElsewhere:
+        out << "another program writes " << Quoted(c.openName) << " in " << SaveEncodingCaption(c.writtenIn) << " as "
+            << Quoted(c.text) << "; open it";
+        break;
     case TKind::OtherProgramWrites:
         out << "while the user is elsewhere, another program " << (c.appends ? "appends " : "writes the file anew as ")
             << Quoted(c.written);
         break;
     case TKind::ComeBack: out << "the user comes back to the window from another program"; break;
-    case TKind::Reopen: out << "reopen in " << EncodingName(c.reopenEncoding); break;
+    case TKind::Reopen: out << "reopen in " << EncodingCaption(c.reopenEncoding); break;
     case TKind::SaveEncoding: out << "save in " << SaveEncodingCaption(c.saveEncoding); break;
     case TKind::ConvertLineBreaks: out << "line breaks to " << LineBreakCaption(c.lineBreak); break;
     }
@@ -397,13 +626,22 @@ struct TWindowModel {
     std::string clipboard = FirstClipboard;
     // The encoding the next save writes.
     TFileEncoding encoding;
-    // The bytes of each file that a save wrote, as they are now, and the name saved last.
-    std::map<QString, std::string> files;
+    // Each file that a save or another program wrote, as it is now, and the name saved last.
+    struct TFile {
+        std::string bytes;
+        // The encoding it was last written in, which another program that adds to it keeps.
+        TFileEncoding encoding;
+    };
+    std::map<QString, TFile> files;
     QString lastSaved;
     // Another program wrote the document's file since the window read or wrote it, and whether the
     // user was asked about the file as it stands.
     bool changedOutside = false;
     bool askedAbout = false;
+    // A file was read that the model's rules do not foresee, or a text with U+FFFE or U+FFFF: the
+    // editor keeps each as three characters of a byte, which a Backspace takes apart, as
+    // Scintilla holds them, and the model does not follow that. No command drawn leads here.
+    bool unforeseen = false;
 
     QString PathOf(const QString& name) const { return QDir(folder).filePath(name); }
     QString Caption() const { return QStringLiteral("Марвольт - ") + (path.isEmpty() ? QStringLiteral("Безымянный") : path); }
@@ -427,17 +665,11 @@ bool MayOverwrite(TWindowModel& m, const QString& path, const TCommand& c, TScri
     return c.firstChoice;
 }
 
-// The text as the encoding keeps it: each character it lacks as '?'.
-std::string AsKept(const std::string& text, const TFileEncoding& encoding)
-{
-    return DecodeText(EncodeText(text, encoding), encoding);
-}
-
 // Characters that the encoding lacks are written in UTF-8, or put as '?' in the text as one
 // step, or the save stops, as the user answers.
 bool SettleUnencodable(TWindowModel& m, const TCommand& c, TScript& script)
 {
-    const std::string kept = AsKept(m.document.Text(), m.encoding);
+    const std::string kept = AsKept(m.document.Text(), m.encoding.encoding);
     if (kept == m.document.Text())
         return true;
     script.Choice("question on characters the encoding lacks", UnencodableAnswers[c.unencodableAnswer]);
@@ -445,7 +677,7 @@ bool SettleUnencodable(TWindowModel& m, const TCommand& c, TScript& script)
     case 0: m.encoding = {TEncoding::Utf8, false}; return true;
     case 1:
         if (m.caret)
-            m.caret = AsKept(m.document.Text().substr(0, *m.caret), m.encoding).size();
+            m.caret = AsKept(m.document.Text().substr(0, *m.caret), m.encoding.encoding).size();
         m.document.ReplaceWholeText(kept, m.document.LineBreak());
         return true;
     default: return false;
@@ -457,7 +689,7 @@ bool Write(TWindowModel& m, const QString& path, const TCommand& c, TScript& scr
     if (!MayOverwrite(m, path, c, script) || !SettleUnencodable(m, c, script))
         return false;
     ++script.progresses;
-    m.files[path] = EncodeText(m.document.Text(), m.encoding);
+    m.files[path] = {Encoded(m.document.Text(), m.encoding), m.encoding};
     m.lastSaved = QDir(m.folder).relativeFilePath(path);
     m.document.MarkSaved();
     BelongTo(m, path);
@@ -489,6 +721,8 @@ bool SaveOrDiscard(TWindowModel& m, const TCommand& c, TScript& script)
 // The document takes the file's text in the encoding, with the style of its first line break.
 void Read(TWindowModel& m, const QString& path, const TFileEncoding& encoding, std::string text)
 {
+    if (text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos)
+        m.unforeseen = true;
     BelongTo(m, path);
     m.encoding = encoding;
     const TLineBreak lineBreak = FirstLineBreakOf(text).value_or(TLineBreak::CrLf);
@@ -496,18 +730,15 @@ void Read(TWindowModel& m, const QString& path, const TFileEncoding& encoding, s
 }
 
 // A file is read in the encoding its bytes show.
-TFileEncoding Detected(const std::string& bytes)
-{
-    TEncodingDetector detector;
-    detector.Feed(bytes);
-    return detector.Result();
-}
-
 void ReadDetected(TWindowModel& m, const QString& path)
 {
-    const std::string& bytes = m.files.at(path);
-    const TFileEncoding encoding = Detected(bytes);
-    Read(m, path, encoding, DecodeText(bytes, encoding));
+    const std::string& bytes = m.files.at(path).bytes;
+    const std::optional<TFileEncoding> encoding = ExpectedEncoding(bytes);
+    if (!encoding) {
+        m.unforeseen = true;
+        return;
+    }
+    Read(m, path, *encoding, Decoded(bytes, *encoding).value());
 }
 
 void Open(TWindowModel& m, const TCommand& c, TScript& script)
@@ -524,29 +755,17 @@ void Open(TWindowModel& m, const TCommand& c, TScript& script)
     m.caret = 0;
 }
 
-// The file's text in the encoding named, or none when its bytes are not text in it.
-std::optional<std::string> DecodedIfValid(const std::string& bytes, const TFileEncoding& encoding)
-{
-    TTextDecoder decoder(encoding);
-    std::string text(TTextDecoder::Room(bytes.size()) + TTextDecoder::Room(0), '\0');
-    std::size_t length = decoder.Decode(bytes, text.data());
-    length += decoder.Finish(text.data() + length);
-    text.resize(length);
-    return decoder.Valid() ? std::optional(text) : std::nullopt;
-}
-
 // An untitled document has no file to read again; bytes that are not text in the encoding
-// leave the document as it was, with an error.
+// leave the document as it was, with an error. The file keeps its mark when it begins with the
+// encoding's.
 void Reopen(TWindowModel& m, const TCommand& c, TScript& script)
 {
     if (m.path.isEmpty() || !SaveOrDiscard(m, c, script))
         return;
     ++script.progresses;
-    const std::string& bytes = m.files.at(m.path);
-    TEncodingDetector detector;
-    detector.Feed(bytes);
-    const TFileEncoding encoding = detector.As(c.reopenEncoding);
-    std::optional<std::string> text = DecodedIfValid(bytes, encoding);
+    const std::string& bytes = m.files.at(m.path).bytes;
+    const TFileEncoding encoding{c.reopenEncoding, BeginsWithMark(bytes, c.reopenEncoding)};
+    std::optional<std::string> text = Decoded(bytes, encoding);
     if (!text) {
         script.Box("error box", TMessageAnswer::Ok);
         return;
@@ -578,8 +797,8 @@ void ConvertLineBreaksIn(TWindowModel& m, const TCommand& c)
 
 void OtherProgramWrites(TWindowModel& m, const TCommand& c)
 {
-    std::string& file = m.files.at(m.path);
-    file = c.appends ? file + c.written : c.written;
+    std::string& bytes = m.files.at(m.path).bytes;
+    bytes = c.appends ? bytes + c.written : c.written;
     m.changedOutside = true;
     m.askedAbout = false;
 }
@@ -706,6 +925,10 @@ TScript Apply(TWindowModel& m, const TCommand& c)
         break;
     case TKind::Save: Save(m, c, script); break;
     case TKind::SaveAs: SaveAs(m, c, script); break;
+    case TKind::OpenWrittenElsewhere:
+        m.files[m.PathOf(c.openName)] = {c.written, c.writtenIn};
+        Open(m, c, script);
+        break;
     case TKind::OpenSaved:
     case TKind::OpenUnreadable: Open(m, c, script); break;
     case TKind::OtherProgramWrites: OtherProgramWrites(m, c); break;
@@ -717,30 +940,123 @@ TScript Apply(TWindowModel& m, const TCommand& c)
     return script;
 }
 
+// Whether the command fits the model as it stands: its places are places of the text, a
+// selection it copies holds no NUL (the editor's clipboard takes a selection only up to its
+// first), the file it opens is there, a line it refuses is out of the text, another program's
+// write makes the file grow (so that the window sees it whatever the file system's clock says,
+// FileStamp.h), and every file it reads the model foresees. The generator draws only such
+// commands; a shrunk sequence whose commands do not all fit is not tried.
+bool Fits(const TWindowModel& m, const TCommand& c)
+{
+    const std::string& text = m.document.Text();
+    const std::vector<std::size_t> places = Places(text);
+    const auto isPlace = [&places](std::size_t at) { return std::binary_search(places.begin(), places.end(), at); };
+    const auto lines = LineCount(text);
+    bool fits = true;
+    switch (c.kind) {
+    case TKind::Type:
+    case TKind::Delete:
+    case TKind::Backspace: fits = isPlace(c.start); break;
+    case TKind::Cut:
+    case TKind::Copy:
+        fits = text.find('\0', c.start) >= c.end;
+        [[fallthrough]];
+    case TKind::DeleteSelection: fits = fits && c.start < c.end && isPlace(c.start) && isPlace(c.end); break;
+    case TKind::Paste: fits = c.start <= c.end && isPlace(c.start) && isPlace(c.end); break;
+    case TKind::GoToLine: {
+        bool number = false;
+        const int refused = c.refusedLine ? c.refusedLine->toInt(&number) : 0;
+        fits = (!c.line || *c.line <= lines) && (!number || refused < 1 || static_cast<std::size_t>(refused) > lines);
+        break;
+    }
+    case TKind::OpenSaved: fits = m.files.contains(m.PathOf(c.openName)); break;
+    case TKind::OpenWrittenElsewhere: fits = m.PathOf(c.openName) != m.path; break;
+    case TKind::OtherProgramWrites:
+        fits = !m.path.isEmpty() && (c.appends ? !c.written.empty() : c.written.size() > m.files.at(m.path).bytes.size());
+        if (fits) {
+            TWindowModel written = m;
+            OtherProgramWrites(written, c);
+            fits = ExpectedEncoding(written.files.at(m.path).bytes).has_value();
+        }
+        break;
+    default: break;
+    }
+    if (!fits)
+        return false;
+    TWindowModel after = m;
+    Apply(after, c);
+    return !after.unforeseen;
+}
+
 // ---- The generator: commands drawn from a seed, with places that fit the model's text --------
 
 const QString SaveNames[] = {QStringLiteral("участок.txt"), QStringLiteral("ход 2.txt"), QStringLiteral("points.txt")};
 // A folder, and a file in a folder that does not exist.
 const QString UnreadableNames[] = {QStringLiteral("папка.txt"), QStringLiteral("нет/файла.txt")};
+// The files another program writes its note to, for the user to open.
+const QString ElsewhereNames[] = {QStringLiteral("журнал.txt"), QStringLiteral("notes.txt")};
 const char* const Characters[] = {"a", "b", "x", "Z", "Q", "1", "2", "0", " ", ",", ".", "_",
                                   "п", "к", "я", "ё", "Ж", "Ю", "Р", "Ё"};
-// Signs of angles and measures that Windows-1251 lacks, typed now and then so that a save asks.
-const char* const SignsOutside1251[] = {"′", "″", "≈", "²"};
+
+// How often each command is drawn: typing and Undo most, so that Undo meets every kind of step
+// and the save point. A kind left out is never drawn.
+const std::pair<TKind, int> KindWeights[] = {
+    {TKind::Type, 20},
+    {TKind::Delete, 6},
+    {TKind::Backspace, 6},
+    {TKind::Cut, 4},
+    {TKind::Copy, 3},
+    {TKind::Paste, 5},
+    {TKind::DeleteSelection, 3},
+    {TKind::Undo, 14},
+    {TKind::ReplaceAll, 6},
+    {TKind::WordWrap, 2},
+    {TKind::GoToLine, 4},
+    {TKind::DateLine, 4},
+    {TKind::New, 3},
+    {TKind::Save, 4},
+    {TKind::SaveAs, 3},
+    {TKind::OpenSaved, 3},
+    {TKind::OpenUnreadable, 2},
+    {TKind::OpenWrittenElsewhere, 2},
+    {TKind::OtherProgramWrites, 4},
+    {TKind::ComeBack, 4},
+    {TKind::Reopen, 2},
+    {TKind::SaveEncoding, 2},
+    {TKind::ConvertLineBreaks, 2},
+};
 
 class TCommandGenerator {
 public:
     explicit TCommandGenerator(unsigned seed) : random_(seed) {}
 
+    // A command that fits the model (Fits); typing where the kind drawn does not.
     TCommand Next(const TWindowModel& m)
     {
-        // Typing and Undo most, so that Undo meets every kind of step and the save point.
-        static const std::vector<int> weights = {20, 6, 6, 4, 3, 5, 3, 14, 6, 2, 4, 4, 3, 4, 3, 3, 2, 4, 4, 2, 2, 2};
-        TCommand c{static_cast<TKind>(std::discrete_distribution<int>(weights.begin(), weights.end())(random_))};
+        static const std::vector<int> weights = [] {
+            std::vector<int> all;
+            for (const auto& [kind, weight] : KindWeights)
+                all.push_back(weight);
+            return all;
+        }();
+        TCommand c{KindWeights[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(random_)].first};
         const std::string& text = m.document.Text();
         const bool selects = c.kind == TKind::Cut || c.kind == TKind::Copy || c.kind == TKind::DeleteSelection;
-        if ((selects && Places(text).size() < 2) || (c.kind == TKind::OpenSaved && m.files.empty()) ||
+        if ((selects && Places(text).size() < 2) || (c.kind == TKind::OpenSaved && m.lastSaved.isEmpty()) ||
             (c.kind == TKind::OtherProgramWrites && m.path.isEmpty()))
             c.kind = TKind::Type;
+        Fill(c, m);
+        if (!Fits(m, c)) {
+            c = TCommand{TKind::Type};
+            Fill(c, m);
+        }
+        return c;
+    }
+
+private:
+    void Fill(TCommand& c, const TWindowModel& m)
+    {
+        const std::string& text = m.document.Text();
         switch (c.kind) {
         case TKind::Type:
             c.start = Place(text);
@@ -769,8 +1085,11 @@ public:
         case TKind::DateLine: c.time = QTime(Number(0, 23), Number(0, 59), Number(0, 59)); break;
         case TKind::OpenSaved: c.openName = m.lastSaved; break;
         case TKind::OpenUnreadable: c.openName = UnreadableNames[Number(0, 1)]; break;
+        case TKind::OpenWrittenElsewhere: FillWrittenElsewhere(c); break;
         case TKind::OtherProgramWrites: FillOtherProgramWrites(c, m.files.at(m.path)); break;
-        case TKind::Reopen: c.reopenEncoding = Encodings[Number(0, static_cast<int>(Encodings.size()) - 1)]; break;
+        case TKind::Reopen:
+            c.reopenEncoding = EncodingCaptions[Number(0, static_cast<int>(std::size(EncodingCaptions)) - 1)].first;
+            break;
         case TKind::SaveEncoding: c.saveEncoding = SaveEncodings[Number(0, static_cast<int>(std::size(SaveEncodings)) - 1)].first; break;
         case TKind::ConvertLineBreaks: c.lineBreak = LineBreakItems[Number(0, 2)].first; break;
         default: break;
@@ -780,20 +1099,6 @@ public:
         c.answer = std::array{TMessageAnswer::Yes, TMessageAnswer::No, TMessageAnswer::Cancel}[Number(0, 2)];
         if (Number(0, 4) > 0)
             c.saveName = SaveNames[Number(0, 2)];
-        if (c.kind == TKind::Reopen && ReadsNoncharacter(m, c))
-            c.reopenEncoding = TEncoding::Windows1251;
-        return c;
-    }
-
-private:
-    // The editor keeps U+FFFE and U+FFFF as three characters of a byte each, which a Backspace
-    // takes apart, as Scintilla holds them; the model does not follow that, so no reopen gives them.
-    static bool ReadsNoncharacter(const TWindowModel& m, const TCommand& c)
-    {
-        TWindowModel after = m;
-        Apply(after, c);
-        const std::string& text = after.document.Text();
-        return text.find("\xEF\xBF\xBE") != std::string::npos || text.find("\xEF\xBF\xBF") != std::string::npos;
     }
 
     int Number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
@@ -837,17 +1142,31 @@ private:
     }
 
     // A point added at the end, or a line put in anywhere by a program that writes the file anew,
-    // in the file's encoding and with its line breaks: the file only grows, so that each write
-    // changes its size, which the window sees whatever the file system's clock says (FileStamp.h).
-    void FillOtherProgramWrites(TCommand& c, const std::string& file)
+    // in the encoding the file was written in and with its line breaks: the file only grows.
+    void FillOtherProgramWrites(TCommand& c, const TWindowModel::TFile& file)
     {
-        const TFileEncoding encoding = Detected(file);
-        const std::string text = DecodeText(file, encoding);
+        const std::string text = Decoded(file.bytes, file.encoding).value();
         const std::string line = Typed(true) + std::string(LineBreakText(FirstLineBreakOf(text).value_or(TLineBreak::CrLf)));
         c.appends = Number(0, 1) == 0;
         const std::size_t at = LineStart(text, Number(1, static_cast<int>(LineCount(text))));
-        c.written = c.appends ? EncodeText(line, {encoding.encoding, false})
-                              : EncodeText(std::string(text).insert(at, line), encoding);
+        c.written = c.appends ? Encoded(line, {file.encoding.encoding, false})
+                              : Encoded(std::string(text).insert(at, line), file.encoding);
+    }
+
+    // Sentences of the note in any order, each a line, in any encoding a save can write.
+    void FillWrittenElsewhere(TCommand& c)
+    {
+        std::vector<std::string> sentences(std::begin(NoteSentences), std::end(NoteSentences));
+        std::shuffle(sentences.begin(), sentences.end(), random_);
+        sentences.resize(Number(2, static_cast<int>(sentences.size())));
+        const std::string lineBreak = Number(0, 1) == 0 ? "\r\n" : "\n";
+        for (const std::string& sentence : sentences)
+            c.text += (c.text.empty() ? "" : lineBreak) + sentence;
+        if (Number(0, 1) == 0)
+            c.text += lineBreak;
+        c.writtenIn = SaveEncodings[Number(0, static_cast<int>(std::size(SaveEncodings)) - 1)].first;
+        c.written = Encoded(c.text, c.writtenIn);
+        c.openName = ElsewhereNames[Number(0, 1)];
     }
 
     void FillGoToLine(TCommand& c, std::size_t lines)
@@ -865,7 +1184,16 @@ private:
 
 // ---- The runner -------------------------------------------------------------------------------
 
-constexpr int StepsPerSeed = 60;
+constexpr std::size_t StepsPerSeed = 60;
+
+// Seeds that between them draw every kind of command, open the note in each encoding, read a
+// file again after another program's change, and give each answer to each question; they pass.
+constexpr unsigned FixedSeeds[] = {2, 5, 8, 20, 45, 59, 84, 86, 273};
+
+// A failure is shrunk in at most so many runs and so long, so that one that is hard to shrink
+// still reports soon.
+constexpr int MaxShrinkRuns = 300;
+constexpr std::chrono::seconds MaxShrinkTime{90};
 
 // The environment's value of a variable, if it is set.
 std::optional<std::string> Environment(const char* name)
@@ -874,38 +1202,164 @@ std::optional<std::string> Environment(const char* name)
     return value && *value ? std::optional<std::string>(value) : std::nullopt;
 }
 
+// What the window shows that the model did not predict: what it is about, which a shrunk run
+// must fail on as well, and the values.
+struct TDifference {
+    std::string subject;
+    std::string detail;
+};
+
+// The step of the commands run where the window first showed differences, and what was
+// predicted for the commands up to it.
+struct TFailure {
+    std::size_t step = 0;
+    std::vector<TDifference> differences;
+    std::vector<TScript> scripts;
+};
+
+// The commands of a seed, drawn up front on a model of their own.
+std::vector<TCommand> Drawn(unsigned seed)
+{
+    TWindowModel m{.folder = QStringLiteral("/drawn")};
+    TCommandGenerator generator(seed);
+    std::vector<TCommand> commands;
+    for (std::size_t i = 0; i < StepsPerSeed; ++i) {
+        commands.push_back(generator.Next(m));
+        Apply(m, commands.back());
+    }
+    return commands;
+}
+
+std::vector<TCommand> Picked(const std::vector<TCommand>& commands, const std::vector<std::size_t>& steps)
+{
+    std::vector<TCommand> picked;
+    for (const std::size_t step : steps)
+        picked.push_back(commands[step]);
+    return picked;
+}
+
+bool AllFit(const std::vector<TCommand>& commands)
+{
+    TWindowModel m{.folder = QStringLiteral("/drawn")};
+    for (const TCommand& command : commands) {
+        if (!Fits(m, command))
+            return false;
+        Apply(m, command);
+    }
+    return true;
+}
+
+// "3,17,41" as the steps 3, 17 and 41; none when the text is not such a list.
+std::optional<std::vector<std::size_t>> StepList(const std::string& text)
+{
+    std::vector<std::size_t> steps;
+    std::istringstream in(text);
+    for (std::string number; std::getline(in, number, ',');) {
+        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoul(number) >= StepsPerSeed)
+            return std::nullopt;
+        steps.push_back(std::stoul(number));
+    }
+    return steps;
+}
+
 class RandomCommandTest : public RandomCommandWindow {
 protected:
-    // The commands of a seed, drawn up front, then run on the window and the model side by side
-    // until they first disagree.
-    void RunSeed(unsigned seed)
+    // The seed's commands, or only the steps named, run on the window and the model side by side
+    // until they first disagree; a failure is shrunk before it is reported.
+    void RunSeed(unsigned seed, std::optional<std::vector<std::size_t>> steps = std::nullopt)
     {
+        const std::vector<TCommand> commands = Drawn(seed);
+        if (!steps) {
+            steps.emplace(commands.size());
+            std::iota(steps->begin(), steps->end(), std::size_t{0});
+        }
+        ASSERT_TRUE(AllFit(Picked(commands, *steps))) << "the steps of seed " << seed << " do not fit together";
+        const std::optional<TFailure> failure = RunCommands(Picked(commands, *steps));
+        if (!failure)
+            return;
+        const std::size_t run = steps->size();
+        steps->resize(failure->step + 1);
+        const auto [shrunk, shrunkFailure, runs] = Shrink(commands, *steps, *failure);
+        FAIL() << Report(seed, commands, *failure, run, shrunk, shrunkFailure, runs);
+    }
+
+    // Runs the commands on a fresh window and in a fresh folder beside the model. The failures
+    // that the scripted windows report are taken in as differences, so that a run tried while
+    // shrinking fails nothing by itself.
+    std::optional<TFailure> RunCommands(const std::vector<TCommand>& commands)
+    {
+        FreshWindow();
         QTemporaryDir folder;
-        ASSERT_TRUE(folder.isValid());
-        ASSERT_TRUE(QDir(folder.path()).mkdir(UnreadableNames[0]));
+        const bool made = folder.isValid() && QDir(folder.path()).mkdir(UnreadableNames[0]);
+        EXPECT_TRUE(made) << "no folder for the run";
+        if (!made)
+            return std::nullopt;
         QGuiApplication::clipboard()->setText(QString::fromStdString(FirstClipboard));
 
-        std::vector<TCommand> commands;
-        TWindowModel generated{.folder = folder.path()};
-        TCommandGenerator generator(seed);
-        for (int i = 0; i < StepsPerSeed; ++i) {
-            commands.push_back(generator.Next(generated));
-            Apply(generated, commands.back());
-        }
-
         TWindowModel model{.folder = folder.path()};
-        std::vector<TScript> scripts;
+        TFailure run;
+        testing::TestPartResultArray reported;
+        const testing::ScopedFakeTestPartResultReporter intercepted(
+            testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &reported);
         for (const TCommand& command : commands) {
-            scripts.push_back(Apply(model, command));
+            run.scripts.push_back(Apply(model, command));
             const std::size_t boxesBefore = platform->boxes.size();
             const std::size_t choicesBefore = platform->choices.size();
-            Queue(model, scripts.back());
-            Execute(command);
-            const std::vector<std::string> differences =
-                Differences(model, scripts.back(), boxesBefore, choicesBefore);
-            if (!differences.empty()) {
-                FAIL() << Report(seed, commands, scripts, differences);
+            Queue(model, run.scripts.back());
+            Execute(model, command);
+            run.differences = Differences(model, run.scripts.back(), boxesBefore, choicesBefore);
+            for (int i = 0; i < reported.size(); ++i) {
+                const std::string message = reported.GetTestPartResult(i).message();
+                run.differences.push_back({"a window the model did not expect:",
+                                           message.substr(message.starts_with("Failed\n") ? 7 : 0)});
             }
+            if (!run.differences.empty()) {
+                run.step = run.scripts.size() - 1;
+                return run;
+            }
+        }
+        return std::nullopt;
+    }
+
+    struct TShrunk {
+        std::vector<std::size_t> steps;
+        TFailure failure;
+        int runs = 0;
+    };
+
+    // Delta debugging: drops runs of the steps, from half of them down to one at a time, while
+    // the rest, run afresh, still fails first on what the failure did, and then ends at the step
+    // that fails; a try whose commands do not fit the model is skipped unrun.
+    TShrunk Shrink(const std::vector<TCommand>& commands, const std::vector<std::size_t>& steps, const TFailure& failure)
+    {
+        const std::string& subject = failure.differences.front().subject;
+        const auto end = std::chrono::steady_clock::now() + MaxShrinkTime;
+        TShrunk shrunk{steps, failure};
+        for (std::size_t chunk = std::max<std::size_t>(steps.size() / 2, 1);; chunk = std::max<std::size_t>(chunk / 2, 1)) {
+            bool dropped = false;
+            for (std::size_t start = 0; start < shrunk.steps.size();) {
+                if (shrunk.runs >= MaxShrinkRuns || std::chrono::steady_clock::now() >= end)
+                    return shrunk;
+                std::vector<std::size_t> tried = shrunk.steps;
+                tried.erase(tried.begin() + static_cast<std::ptrdiff_t>(start),
+                            tried.begin() + static_cast<std::ptrdiff_t>(std::min(start + chunk, tried.size())));
+                std::optional<TFailure> again;
+                if (!tried.empty() && AllFit(Picked(commands, tried))) {
+                    ++shrunk.runs;
+                    again = RunCommands(Picked(commands, tried));
+                }
+                if (again && again->differences.front().subject == subject) {
+                    tried.resize(again->step + 1);
+                    shrunk.steps = std::move(tried);
+                    shrunk.failure = std::move(*again);
+                    dropped = true;
+                } else {
+                    start += chunk;
+                }
+            }
+            if (chunk == 1 && !dropped)
+                return shrunk;
         }
     }
 
@@ -919,7 +1373,7 @@ protected:
         platform->progressAnswers.assign(script.progresses, std::nullopt);
     }
 
-    void Execute(const TCommand& c)
+    void Execute(const TWindowModel& m, const TCommand& c)
     {
         switch (c.kind) {
         case TKind::Type:
@@ -952,6 +1406,10 @@ protected:
         case TKind::New: Run("FileCreate"); break;
         case TKind::Save: Run("FileSave"); break;
         case TKind::SaveAs: Run("FileSaveAs"); break;
+        case TKind::OpenWrittenElsewhere:
+            WriteBytes(m.PathOf(c.openName), c.written);
+            Run("FileOpen");
+            break;
         case TKind::OpenSaved:
         case TKind::OpenUnreadable: Run("FileOpen"); break;
         case TKind::OtherProgramWrites: {
@@ -967,7 +1425,7 @@ protected:
             LeaveWindow();
             ActivateWindow(*window);
             break;
-        case TKind::Reopen: Choose("EncodingReopen", QString::fromUtf8(EncodingName(c.reopenEncoding))); break;
+        case TKind::Reopen: Choose("EncodingReopen", QString::fromUtf8(EncodingCaption(c.reopenEncoding))); break;
         case TKind::SaveEncoding: Choose("EncodingSave", QString::fromUtf8(SaveEncodingCaption(c.saveEncoding))); break;
         case TKind::ConvertLineBreaks: Choose("EncodingLineBreaks", QString::fromUtf8(LineBreakCaption(c.lineBreak))); break;
         }
@@ -995,13 +1453,13 @@ protected:
     }
 
     // What the window shows that the model did not predict; empty when all agree.
-    std::vector<std::string> Differences(const TWindowModel& m, const TScript& script, std::size_t boxesBefore,
+    std::vector<TDifference> Differences(const TWindowModel& m, const TScript& script, std::size_t boxesBefore,
                                          std::size_t choicesBefore) const
     {
-        std::vector<std::string> found;
+        std::vector<TDifference> found;
         const auto expect = [&found](bool same, const std::string& what, const std::string& is, const std::string& expected) {
             if (!same)
-                found.push_back(what + " is " + is + ", expected " + expected);
+                found.push_back({what, "is " + is + ", expected " + expected});
         };
         const auto flag = [](bool on) { return std::string(on ? "true" : "false"); };
         const std::string text = DocumentText(*window);
@@ -1011,7 +1469,7 @@ protected:
                flag(DocumentModified(*window)), flag(m.document.Modified()));
         const TFileEncoding encoding = DocumentEncoding(*window);
         const auto encodingName = [](const TFileEncoding& e) {
-            return std::string(EncodingName(e.encoding)) + (e.byteOrderMark ? " with its mark" : "");
+            return std::string(EncodingCaption(e.encoding)) + (e.byteOrderMark ? " with its mark" : "");
         };
         expect(encoding == m.encoding, "the encoding", encodingName(encoding), encodingName(m.encoding));
         expect(DocumentLineBreak(*window) == m.document.LineBreak(), "the style of line breaks",
@@ -1036,48 +1494,78 @@ protected:
             expect(status == *script.status, "the status bar", Quoted(status), Quoted(*script.status));
         }
         // Every file, so that nothing another program wrote is written over unasked.
-        for (const auto& [path, expected] : m.files) {
+        for (const auto& [path, file] : m.files) {
             const std::string bytes = ReadBytes(path);
-            expect(bytes == expected, "the file " + Quoted(path), Quoted(bytes), Quoted(expected));
+            expect(bytes == file.bytes, "the file " + Quoted(QDir(m.folder).relativeFilePath(path)), Quoted(bytes),
+                   Quoted(file.bytes));
         }
-        if (HasFailure())
-            found.push_back("a window asked what the model did not expect (see the failure above)");
         return found;
     }
 
-    // The seed, what went wrong and the commands up to it, to replay by hand or by the seed.
-    static std::string Report(unsigned seed, const std::vector<TCommand>& commands, const std::vector<TScript>& scripts,
-                              const std::vector<std::string>& differences)
+    // The seed and what went wrong first, then the shrunk commands that still go wrong so, and how
+    // to run them again.
+    static std::string Report(unsigned seed, const std::vector<TCommand>& commands, const TFailure& first,
+                              std::size_t firstSteps, const std::vector<std::size_t>& steps, const TFailure& failure,
+                              int runs)
     {
         std::ostringstream out;
-        out << "Random commands, seed " << seed << " (MARVOLT_RANDOM_COMMANDS_SEED=" << seed
-            << " runs it again): step " << scripts.size() - 1 << " went wrong:\n";
-        for (const std::string& difference : differences)
-            out << "  " << difference << "\n";
-        out << "The commands up to it (places are bytes of the UTF-8 text, as the editor counts):\n";
-        for (std::size_t i = 0; i < scripts.size(); ++i)
-            out << i << ": " << Describe(commands[i], scripts[i]) << "\n";
+        const auto differences = [&out](const TFailure& f) {
+            for (const TDifference& difference : f.differences)
+                out << "  " << difference.subject << " " << difference.detail << "\n";
+        };
+        out << "Random commands, seed " << seed << ": step " << first.step << " of " << firstSteps
+            << " run went wrong:\n";
+        differences(first);
+        out << "Shrunk in " << runs << " runs to " << steps.size() << " of those commands, whose last goes wrong:\n";
+        differences(failure);
+        out << "The commands, each with its step in the seed (places are bytes of the UTF-8 text, as the editor "
+               "counts):\n";
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            out << steps[i] << ": " << Describe(commands[steps[i]], failure.scripts[i]) << "\n";
+        std::string list;
+        for (const std::size_t step : steps)
+            list += (list.empty() ? "" : ",") + std::to_string(step);
+        out << "MARVOLT_RANDOM_COMMANDS_SEED=" << seed << " MARVOLT_RANDOM_COMMANDS_STEPS=" << list
+            << " runs these again; the seed alone runs all of its commands and shrinks them again.\n";
         return out.str();
     }
 };
 
-// Seeds from a random start for about 20 seconds, or as long as MARVOLT_RANDOM_COMMANDS_SECONDS
-// says; MARVOLT_RANDOM_COMMANDS_SEED runs that one seed alone.
+// The fixed seeds, then seeds from a fresh random start while the time lasts: about 20 seconds in
+// all, or as long as MARVOLT_RANDOM_COMMANDS_SECONDS says, and at least one fresh seed.
+// MARVOLT_RANDOM_COMMANDS_SEED runs that seed alone, and MARVOLT_RANDOM_COMMANDS_STEPS with it
+// only the steps listed, as a report gives them.
 TEST_F(RandomCommandTest, CommandsLeaveWhatAPlainModelPredicts)
 {
-    const std::optional<std::string> fixedSeed = Environment("MARVOLT_RANDOM_COMMANDS_SEED");
-    const double seconds = std::stod(Environment("MARVOLT_RANDOM_COMMANDS_SECONDS").value_or("20"));
-    unsigned seed = fixedSeed ? static_cast<unsigned>(std::stoul(*fixedSeed)) : std::random_device()();
-    const unsigned firstSeed = seed;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;; ++seed) {
-        if (seed != firstSeed)
-            FreshWindow();
-        RunSeed(seed);
-        if (HasFailure() || fixedSeed || std::chrono::steady_clock::now() >= end)
-            break;
+    if (const std::optional<std::string> seed = Environment("MARVOLT_RANDOM_COMMANDS_SEED")) {
+        std::optional<std::vector<std::size_t>> steps;
+        if (const std::optional<std::string> list = Environment("MARVOLT_RANDOM_COMMANDS_STEPS")) {
+            steps = StepList(*list);
+            ASSERT_TRUE(steps) << "MARVOLT_RANDOM_COMMANDS_STEPS is not a list of steps below " << StepsPerSeed;
+        }
+        std::cout << "Random commands: seed " << *seed << std::endl;
+        RunSeed(static_cast<unsigned>(std::stoul(*seed)), steps);
+        return;
     }
-    std::cout << "Random commands: seeds " << firstSeed << " to " << seed << "\n";
+    const double seconds = std::stod(Environment("MARVOLT_RANDOM_COMMANDS_SECONDS").value_or("20"));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const unsigned fresh = std::random_device()();
+    std::cout << "Random commands: seeds";
+    for (const unsigned seed : FixedSeeds)
+        std::cout << " " << seed;
+    std::cout << ", then from " << fresh << " on (MARVOLT_RANDOM_COMMANDS_SEED=<seed> runs one again)" << std::endl;
+    for (const unsigned seed : FixedSeeds) {
+        RunSeed(seed);
+        if (HasFailure())
+            return;
+    }
+    for (unsigned seed = fresh;; ++seed) {
+        RunSeed(seed);
+        if (HasFailure() || std::chrono::steady_clock::now() >= end) {
+            std::cout << "Random commands: fresh seeds " << fresh << " to " << seed << std::endl;
+            break;
+        }
+    }
 }
 
 }  // namespace
