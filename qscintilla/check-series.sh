@@ -35,6 +35,7 @@ fail() {
 }
 
 fetch_source "$version" "$work" "$log"
+echo "QScintilla patch series: building after each patch (minutes; once per change of the series)" >&2
 started=$SECONDS
 for patch in "${patches[@]}"; do
   apply_patch "$source" "$patch" "$log"
