@@ -14,11 +14,6 @@ constexpr std::size_t TypingRoom = 64 << 10;
 // when its last free place is taken.
 constexpr std::size_t TypingLines = 4 << 10;
 
-// Messages of our QScintilla for filling a document in place.
-constexpr unsigned int SCI_APPENDROOM = 2990;
-constexpr unsigned int SCI_APPENDWRITTEN = 2991;
-constexpr unsigned int SCI_ALLOCATELINES = 2089;
-
 }  // namespace
 
 int EolMode(TLineBreak lineBreak)
@@ -65,20 +60,20 @@ void TDocumentBuilder::Append(std::string_view piece)
 char* TDocumentBuilder::Room(std::size_t size)
 {
     char* room = nullptr;
-    writer_.SendScintilla(SCI_APPENDROOM, static_cast<unsigned long>(size), static_cast<void*>(&room));
+    writer_.SendScintilla(Base::SCI_APPENDROOM, static_cast<unsigned long>(size), static_cast<void*>(&room));
     return room;
 }
 
 void TDocumentBuilder::Written(std::size_t size)
 {
-    writer_.SendScintilla(SCI_APPENDWRITTEN, static_cast<unsigned long>(size));
+    writer_.SendScintilla(Base::SCI_APPENDWRITTEN, static_cast<unsigned long>(size));
 }
 
 void TDocumentBuilder::Expect(std::size_t size, std::size_t lines)
 {
     prefault_.Stop();
     writer_.SendScintilla(Base::SCI_ALLOCATE, static_cast<unsigned long>(size + TypingRoom));
-    writer_.SendScintilla(SCI_ALLOCATELINES, static_cast<unsigned long>(lines + TypingLines));
+    writer_.SendScintilla(Base::SCI_ALLOCATELINES, static_cast<unsigned long>(lines + TypingLines));
     const auto length = static_cast<std::size_t>(writer_.SendScintilla(Base::SCI_GETLENGTH));
     const std::size_t room = size - std::min(size, length);
     prefault_.Start(Room(room), room);
