@@ -562,8 +562,9 @@ void TMarvoltMain::MainMemoUpdateUI()
     ShowCaretPlace();
 }
 
-// A text opened, made new, replaced whole or brought back by Undo: what the status bar said of
-// the text before no longer holds.
+// The caption follows the document's name and the status bar its format; with a text opened,
+// made new, replaced whole or brought back by Undo, what the status bar said of the text before
+// no longer holds.
 void TMarvoltMain::MainDocumentChange(TDocumentParts parts)
 {
     if (parts.testFlag(TDocumentPart::FileName))
