@@ -1,12 +1,14 @@
 #include "core/DocumentReader.h"
 #include "core/TextEncoding.h"
 #include "support/MemoryByteSource.h"
+#include "support/ReadWhole.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,24 +28,16 @@ struct TReading {
     std::size_t bytesRead;
 };
 
-// What a document is when it is read as Document::Open reads it: again while misread, the text
-// of a misread reading let go first. Every third read gives a single byte, as a pipe may give
-// less than a piece, which is no end.
+// What a document is when it is read as Document::Open reads it. Every third read gives a single
+// byte, as a pipe may give less than a piece, which is no end.
 TReading ReadInPieces(std::string_view bytes, std::size_t pieceSize, std::optional<TEncoding> given = {})
 {
     TMemoryByteSource source(bytes, [reads = 0]() mutable {
         return ++reads % 3 == 0 ? 1 : std::numeric_limits<std::size_t>::max();
     });
     TDocumentReader reader(source, pieceSize, given);
-    std::string room(reader.PieceRoom(), '\0');
-    for (;;) {
-        std::string text;
-        while (const std::optional<std::size_t> length = reader.NextPiece(room.data()))
-            text.append(room.data(), *length);
-        if (!reader.Misread())
-            return {text, reader.Encoding(), reader.Valid(), source.Rewinds(), reader.BytesRead()};
-        reader.Restart();
-    }
+    std::string text = ReadWhole(reader);
+    return {std::move(text), reader.Encoding(), reader.Valid(), source.Rewinds(), reader.BytesRead()};
 }
 
 // The first piece beyond ASCII decides, in pieces small enough for the rest to come long after.

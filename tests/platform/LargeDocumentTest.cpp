@@ -4,6 +4,7 @@
 #include "platform/DocumentFile.h"
 #include "support/FileBytes.h"
 #include "support/FileFaults.h"
+#include "support/ReadWhole.h"
 #include "support/TemporaryFolderTest.h"
 #include "widgets/RichEdit.h"
 
@@ -57,21 +58,6 @@ std::string RandomDocumentBytes(std::mt19937& random, std::size_t size)
     return bytes;
 }
 
-// The whole text as the reader gives it piece by piece, read again as a document is when
-// the rest of the file belies its first bytes.
-std::string ReadAll(TDocumentFileReader& reader)
-{
-    std::string room(reader.PieceRoom(), '\0');
-    for (;;) {
-        std::string text;
-        while (const std::optional<std::size_t> length = reader.NextPiece(room.data()))
-            text.append(room.data(), *length);
-        if (!reader.Misread())
-            return text;
-        reader.Restart();
-    }
-}
-
 class TDocumentFileReaderTest : public TemporaryFolderTest {
 protected:
     std::string ReadInPieces(std::string_view bytes, std::size_t pieceSize)
@@ -79,7 +65,7 @@ protected:
         const QString path = Path(QStringLiteral("document.txt"));
         WriteBytes(path, bytes);
         TDocumentFileReader reader(path, {}, {}, pieceSize);
-        return ReadAll(reader);
+        return ReadWhole(reader);
     }
 };
 
@@ -155,7 +141,7 @@ TEST_F(TDocumentFileReaderTest, APipeIsDecodedToItsEnd)
             }
             pipe.CloseWriter();
         });
-        text = ReadAll(reader);
+        text = ReadWhole(reader);
         writer.join();
         EXPECT_FALSE(reader.Stopped());
     }
