@@ -12,6 +12,7 @@
 
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -78,6 +79,11 @@ struct RulesRow {
     std::vector<Answer> answers;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const RulesRow& row, std::ostream* out)
+{
+    *out << row.steps;
+}
 
 class OtherProgramRulesTest : public TemporaryFolderTest, public ::testing::WithParamInterface<RulesRow> {
 protected:
