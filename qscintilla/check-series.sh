@@ -17,7 +17,7 @@ version=$(dpkg-query -W -f='${source:Version}' libqscintilla2-qt6-dev) || {
 patches=("$here"/patches/*.patch)
 key=$({
   echo "$version"
-  sha256sum "${patches[@]}" "$here/source.sh" "$0" | cut -d' ' -f1
+  sha256sum "${patches[@]}" "$here/source.sh" "$here/../tools/debian-source.sh" "$0" | cut -d' ' -f1
 } | sha256sum | cut -c1-12)
 stamp=$cache/series-checked-$version-$key
 if [[ -f $stamp ]]; then

@@ -5,6 +5,7 @@
 #include "platform/QtPlatform.h"
 #include "platform/QtTranslations.h"
 #include "platform/RegionalSettings.h"
+#include "platform/SystemServices.h"
 
 #include <QRegularExpression>
 #include <QWidget>
@@ -30,6 +31,7 @@ void TApplication::Initialize()
 {
     InstallQtTranslations(*this);
     ReadRegionalSettings();
+    WatchRegionalSettings(*this);
 }
 
 bool TApplication::event(QEvent* event)

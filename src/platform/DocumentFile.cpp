@@ -199,8 +199,13 @@ void WriteDocumentFile(const QString& path, std::string_view utf8Text, const TFi
     // a short file in place of the old one, so the buffer is flushed first.
     if (!file->flush())
         throw EWriteError();
-    if (auto* saveFile = dynamic_cast<QSaveFile*>(file.get()); saveFile && !saveFile->commit())
+    if (auto* saveFile = dynamic_cast<QSaveFile*>(file.get()); saveFile && !saveFile->commit()) {
+        // The new text is whole but cannot take the file's place: on Windows, while another
+        // program (Excel, say) holds the file open. As when the file cannot be opened at all.
+        if (saveFile->error() == QFileDevice::RenameError)
+            throw EFCreateError(path.toStdString());
         throw EWriteError();
+    }
 }
 
 bool FileIsReadOnly(const QString& path)

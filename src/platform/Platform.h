@@ -106,9 +106,8 @@ public:
 
     // Asks the desktop to open the file with its program.
     virtual void OpenFile(const QString& path) = 0;
-    // The path of a file installed with the program, whether or not it is there:
-    // in ../share/marvolt from the program file's folder, which holds for any
-    // install prefix and for the build folder.
+    // The path of a file installed with the program, whether or not it is there
+    // (in ../share/marvolt from the program file's folder, or beside it on Windows).
     virtual QString InstalledFile(const QString& name) = 0;
     // Starts a program without waiting for it; true when it started.
     virtual bool StartProgram(const QString& program) = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/DocumentFile.h"
 #include "platform/LineDialog.h"
+#include "platform/SystemServices.h"
 
 #include "core/Exceptions.h"
 
@@ -22,7 +23,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -166,22 +166,6 @@ private:
 };
 
 }  // namespace
-
-QString ProgramFor(const QString& program)
-{
-#ifdef Q_OS_WIN
-    return program;
-#else
-    if (program.compare(QLatin1String("calc.exe"), Qt::CaseInsensitive) != 0)
-        return program;
-    for (const char* calculator : {"gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(calculator));
-        if (!found.isEmpty())
-            return found;
-    }
-    return program;
-#endif
-}
 
 QStringList NameFiltersFromFilter(const QString& filter)
 {
@@ -361,8 +345,7 @@ void TQtPlatform::OpenFile(const QString& path)
 
 QString TQtPlatform::InstalledFile(const QString& name)
 {
-    return QDir::toNativeSeparators(
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/marvolt/") + name));
+    return QDir::toNativeSeparators(QDir::cleanPath(InstalledFolder() + u'/' + name));
 }
 
 bool TQtPlatform::StartProgram(const QString& program)

@@ -45,9 +45,5 @@ private:
     bool printsToFile_ = false;
 };
 
-// The program that stands in for a Windows program name on this system, or
-// the name itself.
-QString ProgramFor(const QString& program);
-
 // "Name (*.txt)|*.txt|All (*.*)|*.*" as Qt's name filters.
 QStringList NameFiltersFromFilter(const QString& filter);

@@ -1,7 +1,8 @@
 #include "platform/Application.h"
 #include "ui/MarvoltU.h"
 
-#include <QFile>
+#include <QCoreApplication>
+#include <QStringList>
 
 int main(int argc, char* argv[])
 {
@@ -11,9 +12,11 @@ int main(int argc, char* argv[])
         application.Initialize();
         application.CreateForm(MarvoltMain);
         // Qt has taken its own options out of the command line; of the rest only
-        // the first counts, a file to open.
-        if (argc > 1 && argv[1][0] != '\0')
-            MarvoltMain->OpenCommandLineFile(QFile::decodeName(argv[1]));
+        // the first counts, a file to open. Qt's list, not argv: on Windows argv is in the
+        // ANSI code page, which cannot hold every file name.
+        const QStringList arguments = QCoreApplication::arguments();
+        if (arguments.size() > 1 && !arguments[1].isEmpty())
+            MarvoltMain->OpenCommandLineFile(arguments[1]);
         application.Run();
     } catch (...) {
         application.HandleException(std::current_exception());

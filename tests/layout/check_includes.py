@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Holds src/ to its layers: each folder includes only from itself and the folders below it,
-core includes nothing of Qt, and no two units (a .h/.cpp pair counts as one) include each other,
+core includes nothing of Qt, and no two units (a .h/.cpp pair counts as one, and so do the
+implementations of one header for each system, in a layer's subfolders) include each other,
 however long the way round.
     usage: check_includes.py SRC_FOLDER"""
 import re
@@ -16,9 +17,9 @@ def main(src):
     faults = []
     graph = {}
     for path in sorted(src.rglob("*")):
-        if path.suffix not in (".h", ".cpp") or path.parent.parent != src:
+        if path.suffix not in (".h", ".cpp"):
             continue
-        layer = path.parent.name
+        layer = path.relative_to(src).parts[0]
         if layer not in LAYERS:
             faults.append(f"{path.relative_to(src)}: in a folder that is not a layer")
             continue

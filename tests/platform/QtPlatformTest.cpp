@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -673,8 +674,13 @@ TEST(QtPrinterSetup, WithAPrinterChoosesPaperAndOrientationWithoutPromisingToPri
 TEST(QtPlatformInstalledFile, TheBuildFolderHoldsTheHelpWhereAnInstallDoes)
 {
     TQtPlatform platform;
-    const QString help = platform.InstalledFile(QStringLiteral("ReadMe.html"));
+    const QString help = QDir::fromNativeSeparators(platform.InstalledFile(QStringLiteral("ReadMe.html")));
+#ifdef Q_OS_WIN
+    // Beside the program.
+    EXPECT_EQ(help, QCoreApplication::applicationDirPath() + QStringLiteral("/ReadMe.html"));
+#else
     EXPECT_TRUE(help.endsWith(QStringLiteral("/share/marvolt/ReadMe.html"))) << help.toStdString();
+#endif
     EXPECT_TRUE(QFileInfo(help).isFile()) << help.toStdString();
 }
 

@@ -1,0 +1,20 @@
+# The Windows build's programs run on this machine under Wine: its tests, and the
+# tools the build itself runs. The DLLs they need are MinGW's run-time and Qt's.
+set(MINGW_RUNTIME_DLLS)
+foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
+    OUTPUT_VARIABLE found OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  cmake_path(NORMAL_PATH found)
+  if(NOT EXISTS ${found})
+    message(FATAL_ERROR "MinGW's ${dll} is missing: install g++-mingw-w64-x86-64-posix (./dev windows does)")
+  endif()
+  list(APPEND MINGW_RUNTIME_DLLS ${found})
+endforeach()
+set(dll_folders ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+foreach(dll ${MINGW_RUNTIME_DLLS})
+  cmake_path(GET dll PARENT_PATH folder)
+  list(APPEND dll_folders ${folder})
+endforeach()
+list(REMOVE_DUPLICATES dll_folders)
+list(JOIN dll_folders ":" dll_folders)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/windows/wine-run ${CMAKE_BINARY_DIR}/wine ${dll_folders})
