@@ -2,7 +2,9 @@
 
 #include "core/ByteWords.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -60,6 +62,38 @@ std::optional<TLineBreak> FirstLineBreak(std::string_view text)
     if (text[at] == '\n')
         return TLineBreak::Lf;
     return at + 1 < text.size() && text[at + 1] == '\n' ? TLineBreak::CrLf : TLineBreak::Cr;
+}
+
+void TLineBreakBytes::Count(std::string_view piece)
+{
+    // Blocks of a fixed size through a local array, which compilers turn into vector code at
+    // -O2: counting runs over every piece of an open.
+    constexpr std::size_t kBlock = 64;
+    std::size_t i = 0;
+    for (; i + kBlock <= piece.size(); i += kBlock) {
+        std::array<unsigned char, kBlock> block;
+        std::memcpy(block.data(), piece.data() + i, kBlock);
+        // At most 64, so the sums stay in bytes.
+        unsigned char crs = 0;
+        unsigned char lfs = 0;
+        for (const unsigned char b : block) {
+            crs = static_cast<unsigned char>(crs + (b == '\r'));
+            lfs = static_cast<unsigned char>(lfs + (b == '\n'));
+        }
+        cr += crs;
+        lf += lfs;
+    }
+    for (; i < piece.size(); ++i) {
+        cr += piece[i] == '\r';
+        lf += piece[i] == '\n';
+    }
+}
+
+// Every CR LF pair makes one line break of two bytes, every other CR or LF one of its own, so
+// the line breaks are all CR LF exactly when there are as many as CRs and as LFs.
+bool TLineBreakBytes::Mixed(std::size_t lineBreaks) const
+{
+    return cr != 0 && lf != 0 && (cr != lineBreaks || lf != lineBreaks);
 }
 
 void ConvertLineBreaks(std::string_view text, TLineBreak style, const std::function<void(std::string_view)>& append)
