@@ -2,6 +2,7 @@
 
 #include "core/ByteWords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -66,22 +67,27 @@ std::optional<TLineBreak> FirstLineBreak(std::string_view text)
 
 void TLineBreakBytes::Count(std::string_view piece)
 {
-    // Blocks of a fixed size through a local array, which compilers turn into vector code at
-    // -O2: counting runs over every piece of an open.
-    constexpr std::size_t kBlock = 64;
+    // Counted in sixteen lanes of bytes, summed once a lane may be full: compilers keep the
+    // lanes in a vector register at -O2, and counting runs over every piece of an open.
+    constexpr std::size_t kLanes = 16;
+    constexpr std::size_t kRounds = 255;
     std::size_t i = 0;
-    for (; i + kBlock <= piece.size(); i += kBlock) {
-        std::array<unsigned char, kBlock> block;
-        std::memcpy(block.data(), piece.data() + i, kBlock);
-        // At most 64, so the sums stay in bytes.
-        unsigned char crs = 0;
-        unsigned char lfs = 0;
-        for (const unsigned char b : block) {
-            crs = static_cast<unsigned char>(crs + (b == '\r'));
-            lfs = static_cast<unsigned char>(lfs + (b == '\n'));
+    while (i + kLanes <= piece.size()) {
+        std::array<unsigned char, kLanes> crs{};
+        std::array<unsigned char, kLanes> lfs{};
+        const std::size_t rounds = std::min(kRounds, (piece.size() - i) / kLanes);
+        for (std::size_t round = 0; round < rounds; ++round, i += kLanes) {
+            std::array<unsigned char, kLanes> bytes;
+            std::memcpy(bytes.data(), piece.data() + i, kLanes);
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                crs[lane] = static_cast<unsigned char>(crs[lane] + (bytes[lane] == '\r'));
+                lfs[lane] = static_cast<unsigned char>(lfs[lane] + (bytes[lane] == '\n'));
+            }
         }
-        cr += crs;
-        lf += lfs;
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            cr += crs[lane];
+            lf += lfs[lane];
+        }
     }
     for (; i < piece.size(); ++i) {
         cr += piece[i] == '\r';

@@ -43,6 +43,14 @@ TEST(LineBreaks, TheFirstLineBreakGivesTheStyle)
     }
 }
 
+std::string Repeated(const std::string& text, std::size_t times)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 // Counted in pieces cut anywhere, even inside a CR LF, and in blocks with a tail.
 TEST(LineBreaks, BytesAndLineBreaksTellAMix)
 {
@@ -65,6 +73,9 @@ TEST(LineBreaks, BytesAndLineBreaksTellAMix)
         {"CR CR LF", "a\r\r\nb", 2, true},
         {"CR LF between long lines", longLine + "\r\n" + longLine + "\r\n" + longLine, 2, false},
         {"a lone LF after long lines", longLine + "\r\n" + longLine + "\r\n" + longLine + "\n", 3, true},
+        // More line breaks than a byte counts, in every lane of the count.
+        {"many CR LFs", Repeated("\r\n", 3000), 3000, false},
+        {"many CR LFs and a lone LF", Repeated("\r\n", 3000) + "\n", 3001, true},
     };
     for (const auto& c : cases) {
         for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, c.text.size() + 1}) {
