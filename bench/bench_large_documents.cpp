@@ -7,7 +7,8 @@
 //   bench_large_documents [--sizes 10,100] [--gigabyte] [--runs 3]
 //
 // Then a 10 MB file on one line and field notes whose lines all wrap, beside the system's
-// QScintilla in the child program bench_stock_editor.
+// QScintilla in the child program bench_stock_editor, and a 100 MB file on one line when 100
+// is among the sizes.
 //
 // The last lines give the figures of the 100 MB file (or of the largest one measured), then
 // those of the long line and the field notes, as "name value". Peak memory comes from
@@ -340,12 +341,16 @@ public:
         editor = window->MainMemo;
         watch = std::make_unique<PaintWatch>(editor->viewport());
         ShowAndSettle(window.get(), *watch);
+        emptyBytes = ResidentBytes();
+        ResetPeak();
         openSeconds = watch->Time([&] { window->FileOpenClick(); });
     }
 
     std::unique_ptr<TMarvoltMain> window;
     TRichEdit* editor;
     std::unique_ptr<PaintWatch> watch;
+    // The memory of the editor shown empty, which the peaks count from.
+    double emptyBytes;
     double openSeconds;
 };
 
@@ -364,6 +369,7 @@ int MeasureLongLine(const QString& path)
     OpenedWindow opened(path);
     TRichEdit* editor = opened.editor;
     Report("open_seconds", opened.openSeconds);
+    Report("open_peak_bytes", PeakBytes() - opened.emptyBytes);
     const std::string_view text = editor->Document().Text();
     std::size_t middle = text.size() / 2;
     while (middle < text.size() && IsContinuationByte(static_cast<unsigned char>(text[middle])))
@@ -372,6 +378,7 @@ int MeasureLongLine(const QString& path)
     const std::vector<double> inMiddle = TypeKeys(editor, *opened.watch);
     Report("keystroke_middle_median_seconds", Median(inMiddle));
     Report("keystroke_middle_max_seconds", *std::max_element(inMiddle.begin(), inMiddle.end()));
+    Report("peak_bytes", PeakBytes() - opened.emptyBytes);
     opened.watch->Time([&] { PressKey(editor, Qt::Key_End, Qt::ControlModifier, {}); });
     const std::vector<double> atEnd = TypeKeys(editor, *opened.watch);
     Report("keystroke_end_median_seconds", Median(atEnd));
@@ -773,6 +780,12 @@ Figures MeasureShapes(const QTemporaryDir& work, const std::vector<double>& size
         Merge(f, "long_line.ours", RunChild(QStringLiteral("ours_long_line"), line, work.path()));
     Merge(f, "long_line.stock", RunStock(QStringLiteral("long_line"), line));
     QFile::remove(line);
+    // The same at the size of the goals, beside the coordinate list of that size.
+    if (std::find(sizes.begin(), sizes.end(), kGoalMegabytes) != sizes.end()) {
+        GenerateOneLineFile(line, std::size_t(kGoalMegabytes * kMega));
+        Merge(f, "long_line_100.ours", RunChild(QStringLiteral("ours_long_line"), line, work.path()));
+        QFile::remove(line);
+    }
     for (const double megabytes : kFieldNotesMegabytes) {
         if (std::find(sizes.begin(), sizes.end(), megabytes) == sizes.end())
             continue;
@@ -806,6 +819,12 @@ Figures SummarizeShapes(const Figures& f, const std::vector<SizeResult>& results
     for (const SizeResult& result : results) {
         if (result.megabytes == kLongLineMegabytes)
             summary["long_line_open_ratio"] = f.at("long_line.ours.open_seconds") / result.figures.at("ours.open_seconds");
+        if (result.megabytes == kGoalMegabytes && f.contains("long_line_100.ours.open_seconds")) {
+            summary["long_line_100mb_open_ratio"] =
+                f.at("long_line_100.ours.open_seconds") / result.figures.at("ours.open_seconds");
+            summary["long_line_100mb_keystroke_ms"] = f.at("long_line_100.ours.keystroke_middle_median_seconds") * 1e3;
+            summary["long_line_100mb_peak_ratio"] = f.at("long_line_100.ours.peak_bytes") / (kGoalMegabytes * kMega);
+        }
         // The largest size measured gives the figure.
         const std::string utf8 = "utf8_notes_" + std::to_string(int(result.megabytes));
         if (f.contains(utf8 + ".ours.open_seconds")) {
@@ -848,6 +867,21 @@ void PrintShapes(const Figures& f, const Figures& s, int runs)
     Row("system QScintilla: keystroke in the middle, median", Ms(f.at("long_line.stock.keystroke_middle_median_seconds")));
     Row("  system ÷ ours, keystroke in the middle: long_line_speedup", Format("%.1f", s.at("long_line_speedup")),
         AtLeast(s.at("long_line_speedup"), 20));
+    if (f.contains("long_line_100.ours.open_seconds")) {
+        std::printf("\n%.0f MB of the same on one line, one run\n", kGoalMegabytes);
+        Row("open to first paint", Sec(f.at("long_line_100.ours.open_seconds")));
+        if (s.contains("long_line_100mb_open_ratio")) {
+            Row("  ÷ open of the coordinate file: long_line_100mb_open_ratio",
+                Format("%.2f", s.at("long_line_100mb_open_ratio")), AtMost(s.at("long_line_100mb_open_ratio"), 1.5));
+        }
+        Row("keystroke in the middle with the repaint, median: long_line_100mb_keystroke_ms",
+            Ms(f.at("long_line_100.ours.keystroke_middle_median_seconds")),
+            AtMost(s.at("long_line_100mb_keystroke_ms"), 50));
+        Row("peak memory above an empty editor, after open",
+            Format("%.2f× file", f.at("long_line_100.ours.open_peak_bytes") / (kGoalMegabytes * kMega)));
+        Row("  and after typing in the middle: long_line_100mb_peak_ratio",
+            Format("%.2f× file", s.at("long_line_100mb_peak_ratio")), AtMost(s.at("long_line_100mb_peak_ratio"), 1.6));
+    }
     for (const double megabytes : kFieldNotesMegabytes) {
         const std::string kind = "notes_" + std::to_string(int(megabytes));
         if (!f.contains(kind + ".ours.wrap_end_seconds"))
@@ -965,7 +999,9 @@ int RunAll(int argc, char** argv)
     // Long lines, word wrap and the limit of an open.
     Figures last = shapeSummary;
     last["open_limit_ratio"] = summary.at("open_limit_ratio");
-    for (const char* name : {"long_line_open_ratio", "long_line_keystroke_ms", "long_line_speedup", "wrap_end_ms_100mb",
+    for (const char* name : {"long_line_open_ratio", "long_line_keystroke_ms", "long_line_speedup",
+                             "long_line_100mb_open_ratio", "long_line_100mb_keystroke_ms", "long_line_100mb_peak_ratio",
+                             "wrap_end_ms_100mb",
                              "wrap_speedup", "open_limit_ratio", "idle_cpu_percent", "utf8_open_ratio",
                              "utf8_save_ratio", "utf8_open_limit_ratio"}) {
         if (const auto figure = last.find(name); figure != last.end())

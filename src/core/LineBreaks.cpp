@@ -2,7 +2,10 @@
 
 #include "core/ByteWords.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -60,6 +63,43 @@ std::optional<TLineBreak> FirstLineBreak(std::string_view text)
     if (text[at] == '\n')
         return TLineBreak::Lf;
     return at + 1 < text.size() && text[at + 1] == '\n' ? TLineBreak::CrLf : TLineBreak::Cr;
+}
+
+void TLineBreakBytes::Count(std::string_view piece)
+{
+    // Counted in sixteen lanes of bytes, summed once a lane may be full: compilers keep the
+    // lanes in a vector register at -O2, and counting runs over every piece of an open.
+    constexpr std::size_t kLanes = 16;
+    constexpr std::size_t kRounds = 255;
+    std::size_t i = 0;
+    while (i + kLanes <= piece.size()) {
+        std::array<unsigned char, kLanes> crs{};
+        std::array<unsigned char, kLanes> lfs{};
+        const std::size_t rounds = std::min(kRounds, (piece.size() - i) / kLanes);
+        for (std::size_t round = 0; round < rounds; ++round, i += kLanes) {
+            std::array<unsigned char, kLanes> bytes;
+            std::memcpy(bytes.data(), piece.data() + i, kLanes);
+            for (std::size_t lane = 0; lane < kLanes; ++lane) {
+                crs[lane] = static_cast<unsigned char>(crs[lane] + (bytes[lane] == '\r'));
+                lfs[lane] = static_cast<unsigned char>(lfs[lane] + (bytes[lane] == '\n'));
+            }
+        }
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            cr += crs[lane];
+            lf += lfs[lane];
+        }
+    }
+    for (; i < piece.size(); ++i) {
+        cr += piece[i] == '\r';
+        lf += piece[i] == '\n';
+    }
+}
+
+// Every CR LF pair makes one line break of two bytes, every other CR or LF one of its own, so
+// the line breaks are all CR LF exactly when there are as many as CRs and as LFs.
+bool TLineBreakBytes::Mixed(std::size_t lineBreaks) const
+{
+    return cr != 0 && lf != 0 && (cr != lineBreaks || lf != lineBreaks);
 }
 
 void ConvertLineBreaks(std::string_view text, TLineBreak style, const std::function<void(std::string_view)>& append)

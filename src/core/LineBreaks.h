@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -16,6 +17,17 @@ std::string_view LineBreakText(TLineBreak lineBreak);
 // The style of the text's first line break; none when it has none. CR LF, a lone CR and a lone
 // LF are each one line break.
 std::optional<TLineBreak> FirstLineBreak(std::string_view text);
+
+// The CR and LF bytes of a text, counted piece by piece as it is written. With the text's count
+// of line breaks (a CR LF is one), they tell whether the line breaks are all of one style
+// without a second look at where each stands.
+struct TLineBreakBytes {
+    std::size_t cr = 0;
+    std::size_t lf = 0;
+
+    void Count(std::string_view piece);
+    bool Mixed(std::size_t lineBreaks) const;
+};
 
 // The text with every line break in the given style, handed to `append` piece by piece.
 void ConvertLineBreaks(std::string_view text, TLineBreak style, const std::function<void(std::string_view)>& append);

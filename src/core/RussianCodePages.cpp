@@ -12,19 +12,37 @@
 // A small letter-statistics model. Each distinct word of the sample (a run of high bytes) is
 // read in each code page and scored as Russian text: the log-likelihood of its letters under
 // the Russian letter frequencies, case folded; a low price for other Cyrillic letters and the
-// punctuation of Russian text, a high one for box drawing and the rest; and a penalty for a
-// lower-case letter followed by an upper-case one, which real words rarely have but KOI8-R read
-// as Windows-1251 (or the other way round) has at every capital. CP866 read as Windows-1251 is
-// mostly punctuation and Serbian letters, and Windows-1251 read as CP866 mostly box drawing.
+// punctuation of Russian text, a high one for the rest; and a penalty for a lower-case letter
+// followed by an upper-case one, which real words rarely have but KOI8-R read as Windows-1251
+// (or the other way round) has at every capital. CP866 read as Windows-1251 is mostly
+// punctuation and Serbian letters, and Windows-1251 read as CP866 mostly box drawing.
 // Words are counted once, so that a list repeating a few names weighs as those few names, and
 // only words of four bytes or more count: abbreviations and point names of two or three letters
 // are no evidence of a language.
+//
+// A DOS file's frames are lines of one box-drawing character ("════", "────") between corners
+// and tees: in such a line each character after the first costs little, and the same bytes
+// read as Windows-1251 are runs of one capital ("НННН"), which no word has, so a letter three
+// times in a row costs much. A frame decides a text of any length; a run of one capital alone
+// ("ХХХХ", a number left out) does not.
+//
+// A text too short for the statistics alone (MinLetters) switches only on a sign that the
+// misreading gives away at once: KOI8-R read as Windows-1251 inverts the case of every letter,
+// so its capitalised words all read as a small letter before capitals; CP866 read as
+// Windows-1251 is mostly signs and Serbian letters, few of them Russian.
 
 namespace {
 
 constexpr std::size_t MinWordBytes = 4;
 // A few lines of text.
 constexpr std::size_t MinLetters = 40;
+// Two short lines, with a sign that tells the misreading.
+constexpr std::size_t MinShortLetters = 20;
+// Capitalised words that read with the case inverted in Windows-1251, and none the other way.
+constexpr std::size_t MinInvertedWords = 2;
+// The share of the sample's bytes that are Russian letters in each reading.
+constexpr double RussianShare = 0.9;
+constexpr double MisreadRussianShare = 0.6;
 // Text is plausibly Russian when it scores better than letters drawn at random (-ln 33).
 constexpr double PlausibleScore = -3.5;
 // The other code page wins only by this much for each byte, and this much in all.
@@ -35,6 +53,10 @@ constexpr double OtherCyrillicLetter = 0.003;
 constexpr double RussianPunctuation = 0.003;
 constexpr double OtherCharacter = 0.0001;
 constexpr double LowerThenUpper = 0.02;
+// A box-drawing character after the same one: the rest of a frame's line.
+constexpr double LineGoesOn = 0.5;
+// A letter after two of the same.
+constexpr double ThirdLetterInARow = 0.0001;
 
 // Russian letter frequencies in per cent, а to я, then ё.
 constexpr std::array<double, 33> kLetterFrequencies = {
@@ -48,6 +70,8 @@ struct TCharacterScore {
     double weight;
     // Of a Russian letter; None for every other character.
     TCase letterCase;
+    bool letter = false;
+    bool boxDrawing = false;
 };
 
 using TScores = std::array<TCharacterScore, 128>;
@@ -61,7 +85,7 @@ TCharacterScore Score(char32_t c)
         return sum;
     }();
     const auto letter = [](std::size_t index, TCase letterCase) {
-        return TCharacterScore{std::log(kLetterFrequencies[index] / frequencySum), letterCase};
+        return TCharacterScore{std::log(kLetterFrequencies[index] / frequencySum), letterCase, true};
     };
     if (c >= U'а' && c <= U'я')
         return letter(c - U'а', TCase::Lower);
@@ -72,7 +96,10 @@ TCharacterScore Score(char32_t c)
     if (c == U'Ё')
         return letter(32, TCase::Upper);
     if ((c >= 0x0400 && c <= 0x045F) || c == U'Ґ' || c == U'ґ')
-        return {std::log(OtherCyrillicLetter), TCase::None};
+        return {std::log(OtherCyrillicLetter), TCase::None, true};
+    // Box drawing, block elements and shades.
+    if (c >= 0x2500 && c <= 0x259F)
+        return {std::log(OtherCharacter), TCase::None, false, true};
     constexpr std::u32string_view punctuation = U"«»—–…№°±“”„‘’·•\u00A0";
     if (punctuation.find(c) != std::u32string_view::npos)
         return {std::log(RussianPunctuation), TCase::None};
@@ -90,21 +117,64 @@ TScores ScoresOf()
 
 struct TReading {
     double score = 0;
+    // Russian letters.
     std::size_t letters = 0;
+    // Words with a small letter before a capital, and words that begin with a capital and go on
+    // in small letters.
+    std::size_t inverted = 0;
+    std::size_t capitalised = 0;
+    // Words of box drawing with a line of one character in them.
+    std::size_t frames = 0;
 };
 
 void Read(std::string_view word, const TScores& scores, TReading& reading)
 {
-    TCase previous = TCase::None;
+    const TCharacterScore* previous = nullptr;
+    const TCharacterScore* beforePrevious = nullptr;
+    bool inverted = false;
+    bool line = false;
+    // The first box-drawing character, and whether another followed.
+    const TCharacterScore* box = nullptr;
+    bool boxes = false;
     for (const char byte : word) {
         const TCharacterScore& character = scores[static_cast<unsigned char>(byte) - 0x80];
-        reading.score += character.weight;
+        if (character.boxDrawing && &character == previous) {
+            reading.score += std::log(LineGoesOn);
+            line = line || &character == beforePrevious;
+        } else {
+            reading.score += character.weight;
+        }
+        if (character.letter && &character == previous && &character == beforePrevious)
+            reading.score += std::log(ThirdLetterInARow);
+        if (character.boxDrawing) {
+            boxes = boxes || (box && box != &character);
+            box = box ? box : &character;
+        }
         if (character.letterCase != TCase::None)
             ++reading.letters;
-        if (previous == TCase::Lower && character.letterCase == TCase::Upper)
+        if (previous && previous->letterCase == TCase::Lower && character.letterCase == TCase::Upper) {
             reading.score += std::log(LowerThenUpper);
-        previous = character.letterCase;
+            inverted = true;
+        }
+        beforePrevious = previous;
+        previous = &character;
     }
+    const TCase first = scores[static_cast<unsigned char>(word[0]) - 0x80].letterCase;
+    const TCase second = scores[static_cast<unsigned char>(word[1]) - 0x80].letterCase;
+    reading.inverted += inverted;
+    reading.capitalised += !inverted && first == TCase::Upper && second == TCase::Lower;
+    reading.frames += line && boxes;
+}
+
+// Whether a short text's reading in the other code page shows the misreading at once, beside
+// its reading in Windows-1251.
+bool Telling(const TReading& windows, const TReading& candidate, std::size_t bytes)
+{
+    const auto share = [bytes](const TReading& reading) { return double(reading.letters) / double(bytes); };
+    const bool caseInverted = candidate.inverted == 0 && candidate.capitalised >= MinInvertedWords &&
+        windows.inverted >= MinInvertedWords;
+    const bool fewLetters = share(candidate) >= RussianShare && share(windows) <= MisreadRussianShare;
+    return caseInverted || fewLetters;
 }
 
 }  // namespace
@@ -134,8 +204,10 @@ TEncoding LikeliestCodePage(std::string_view sample)
     const TReading& windows = readings[0];
     const TReading& candidate = readings[other];
     const double margin = std::max(MinMargin, MarginPerByte * static_cast<double>(bytes));
-    if (plausible(windows) || !plausible(candidate) || candidate.letters < MinLetters ||
-        candidate.score - windows.score < margin)
+    if (plausible(windows) || !plausible(candidate) || candidate.score - windows.score < margin)
         return TEncoding::Windows1251;
-    return codePages[other];
+    if (candidate.frames > 0 || candidate.letters >= MinLetters ||
+        (candidate.letters >= MinShortLetters && Telling(windows, candidate, bytes)))
+        return codePages[other];
+    return TEncoding::Windows1251;
 }

@@ -139,6 +139,7 @@ void TDocument::New()
 {
     replaced_.clear();
     encoding_ = {};
+    lineBreaksMixed_ = false;
     Show(TDocumentBuilder(0).Document(*access_));
     Tell(TDocumentPart::Text | TDocumentPart::Format | BelongTo(QString(), {}));
 }
@@ -165,6 +166,7 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress, std::opt
     text->SetLineBreak(text->FirstLineBreak().value_or(TLineBreak::CrLf));
     replaced_.clear();
     encoding_ = reader.Encoding();
+    lineBreaksMixed_ = text->LineBreaksMixed();
     Show(text->Document(*access_));
     Tell(TDocumentPart::Text | TDocumentPart::Format | BelongTo(path, stamp));
     return true;
@@ -173,8 +175,14 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress, std::opt
 void TDocument::SaveAs(const QString& path, const WriteProgress& progress)
 {
     WriteDocumentFile(path, Text(), encoding_, progress);
+    TLineBreakBytes written;
+    written.Count(Text());
+    const bool mixed = written.Mixed(Lines() - 1);
     // From the file just written, so that this save never counts as another program's change.
-    Tell(BelongTo(path, FileStampOf(path)));
+    TDocumentParts parts = BelongTo(path, FileStampOf(path));
+    if (std::exchange(lineBreaksMixed_, mixed) != mixed)
+        parts |= TDocumentPart::Format;
+    Tell(parts);
 }
 
 void TDocument::AppendLine(const QString& line)
@@ -231,9 +239,10 @@ void TDocument::Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLine
 
 void TDocument::TakeReplacement(TDocumentBuilder& replacing, const TShownPlace& shown, std::size_t caret)
 {
-    replaced_.push_back({text_, shown, changedOutsideUndo_});
+    replaced_.push_back({text_, shown, changedOutsideUndo_, lineBreaksMixed_});
     // The new text has no history of its own, so its save point cannot tell that it changed.
     changedOutsideUndo_ = true;
+    lineBreaksMixed_ = replacing.LineBreaksMixed();
     Show(replacing.Document(*access_));
     Tell(TDocumentPart::Text | TDocumentPart::Format, {caret, shown.firstLine, shown.xOffset});
 }
@@ -243,6 +252,7 @@ void TDocument::UndoReplacement()
     TReplacedText replaced = std::move(replaced_.back());
     replaced_.pop_back();
     changedOutsideUndo_ = replaced.changedOutsideUndo;
+    lineBreaksMixed_ = replaced.lineBreaksMixed;
     Show(std::move(replaced.text));
     Tell(TDocumentPart::Text | TDocumentPart::Format, replaced.shown);
 }

@@ -89,6 +89,11 @@ public:
     // The style of the line breaks that typing, pasting and adding a line give: that of the
     // file's first line break, CR LF when it has none.
     TLineBreak LineBreak() const;
+    // Whether the line breaks are of more than one style: as the file was read or last written,
+    // or as a replacement of the whole text left them. An edit never mixes them, as a line break
+    // typed or pasted takes the document's style, but deleting the odd ones out counts only
+    // from the next save.
+    bool LineBreaksMixed() const { return lineBreaksMixed_; }
     // The characters of the text that its encoding cannot hold; none for most texts.
     std::optional<TUnencodable> Unencodable() const;
 
@@ -146,6 +151,7 @@ private:
         TScintillaDocument text;
         TShownPlace shown;
         bool changedOutsideUndo;
+        bool lineBreaksMixed;
     };
 
     // The text's line count, which a new text of about as many lines sizes its line index by.
@@ -174,4 +180,5 @@ private:
     // Set by changes made outside the undo history, which the save point cannot see.
     bool changedOutsideUndo_ = false;
     bool toldModified_ = false;
+    bool lineBreaksMixed_ = false;
 };

@@ -55,17 +55,19 @@ TDocumentBuilder::TDocumentBuilder(std::size_t expectedSize, std::size_t expecte
 void TDocumentBuilder::Append(std::string_view piece)
 {
     writer_.SendScintilla(Base::SCI_APPENDTEXT, static_cast<uintptr_t>(piece.size()), piece.data());
+    lineBreakBytes_.Count(piece);
 }
 
 char* TDocumentBuilder::Room(std::size_t size)
 {
-    char* room = nullptr;
-    writer_.SendScintilla(Base::SCI_APPENDROOM, static_cast<unsigned long>(size), static_cast<void*>(&room));
-    return room;
+    writer_.SendScintilla(Base::SCI_APPENDROOM, static_cast<unsigned long>(size), static_cast<void*>(&room_));
+    return room_;
 }
 
 void TDocumentBuilder::Written(std::size_t size)
 {
+    // Counted while the piece is still in the cache.
+    lineBreakBytes_.Count(std::string_view(room_, size));
     writer_.SendScintilla(Base::SCI_APPENDWRITTEN, static_cast<unsigned long>(size));
 }
 
@@ -103,6 +105,11 @@ std::string_view TDocumentBuilder::Text() const
 void TDocumentBuilder::SetLineBreak(TLineBreak lineBreak)
 {
     writer_.SendScintilla(Base::SCI_SETEOLMODE, static_cast<long>(EolMode(lineBreak)));
+}
+
+bool TDocumentBuilder::LineBreaksMixed() const
+{
+    return lineBreakBytes_.Mixed(Lines() - 1);
 }
 
 TScintillaDocument TDocumentBuilder::Document(QsciScintillaBase& port)

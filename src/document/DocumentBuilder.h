@@ -38,12 +38,17 @@ public:
     std::string_view Text() const;
     // The style of the line breaks that typing and pasting add.
     void SetLineBreak(TLineBreak lineBreak);
+    // Whether the line breaks written so far are of more than one style.
+    bool LineBreaksMixed() const;
 
     // A reference to the document, taken through the port, with its undo history on from here.
     TScintillaDocument Document(QsciScintillaBase& port);
 
 private:
     QsciScintillaBase writer_;
+    // The room handed out last, which Written takes.
+    char* room_ = nullptr;
+    TLineBreakBytes lineBreakBytes_;
     // Backs the expected text's memory ahead of the writing, until the builder expects anew or
     // hands the document over. It never writes, so a text that outgrows the guess and moves
     // its memory meanwhile costs at most some pages mapped in vain.

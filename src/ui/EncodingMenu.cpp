@@ -80,7 +80,8 @@ void TEncodingMenu::Refresh()
         lineBreakItems[static_cast<qsizetype>(i)]->setChecked(LineBreakItems[i].first == document_.LineBreak());
 }
 
-QString FileFormatText(const TFileEncoding& encoding, TLineBreak lineBreak)
+QString FileFormatText(const TFileEncoding& encoding, TLineBreak lineBreak, bool lineBreaksMixed)
 {
-    return EncodingText(encoding) + QStringLiteral("  ") + QString::fromUtf8(LineBreakName(lineBreak));
+    return EncodingText(encoding) + QStringLiteral("  ") + QString::fromUtf8(LineBreakName(lineBreak)) +
+        (lineBreaksMixed ? QStringLiteral(", смешанные") : QString());
 }

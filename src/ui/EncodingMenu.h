@@ -31,5 +31,6 @@ private:
     QMenu* lineBreaks_;
 };
 
-// What the status bar says of the document's file: "Windows-1251  CR LF".
-QString FileFormatText(const TFileEncoding& encoding, TLineBreak lineBreak);
+// What the status bar says of the document's file: "Windows-1251  CR LF", and of line breaks
+// of more than one style, which a save keeps, "Windows-1251  CR LF, смешанные".
+QString FileFormatText(const TFileEncoding& encoding, TLineBreak lineBreak, bool lineBreaksMixed = false);

@@ -579,7 +579,8 @@ void TMarvoltMain::MainDocumentChange(TDocumentParts parts)
 
 void TMarvoltMain::ShowFileFormat()
 {
-    MainFileFormat->setText(FileFormatText(MainDocument->Encoding(), MainDocument->LineBreak()));
+    MainFileFormat->setText(
+        FileFormatText(MainDocument->Encoding(), MainDocument->LineBreak(), MainDocument->LineBreaksMixed()));
 }
 
 void TMarvoltMain::ShowCaretPlace()

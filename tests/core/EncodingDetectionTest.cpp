@@ -63,6 +63,36 @@ TEST(EncodingDetection, Windows1251TextsOfEveryShapeStayWindows1251)
         // Bytes that are valid UTF-8 as well: a capital before Ё or a sign.
         {"capitals before Ё, valid UTF-8", "ЖЁ\r\n"},
         {"capitals before signs, valid UTF-8", "ИЁ Ц№ Ш° ЧЁ\r\n12 ЗЁ\r\n"},
+        {"all-caps table with №, «» and —",
+         "№ П/П\tНАИМЕНОВАНИЕ ПУНКТА\tКЛАСС\tX\tY\r\n"
+         "1\tГГС «СОСНОВКА» — ЦЕНТР\tII\t6012345.678\t2345678.901\r\n"
+         "2\tОМЗ «БЕРЁЗОВКА»\tIV\t6012400.120\t2345700.550\r\n"
+         "3\tРЕПЕР № 15 — СТЕННОЙ\t—\t6012410.000\t2345710.000\r\n"},
+        {"all-caps heading with «» and —", "ВЕДОМОСТЬ «ХОД № 3» — УРАВНИВАНИЕ\r\n"},
+        // Three of one capital and another read as a line of box drawing between a tee and
+        // another in CP866.
+        {"a map of the USSR", "Карта СССР"},
+        {"the USSR in capitals", "ГЕОДЕЗИЧЕСКАЯ СЕТЬ СССР, КЛАСС II\r\n"},
+        {"the USSR alone", "СССР"},
+        {"masked numbers in capitals", "Паспорт серии ХХХХ № ХХХХХХ, выдан ХХ.ХХ.ХХХХ\r\n"},
+        {"Ukrainian in capitals", "ЗНІМАННЯ ВИКОНАНО ВІД ПУНКТУ ТРІАНГУЛЯЦІЇ «ЛЬВІВ» — ҐРУНТ СУГЛИНИСТИЙ\r\n"},
+        {"Belarusian", "Пункт трыянгуляцыі каля ўзгорка, вышыня 213 м; здымка выканана ўвосень.\r\n"
+                       "Рэпер закладзены ля дарогі на Мінск.\r\n"},
+        {"Belarusian in capitals", "ПУНКТ ТРЫЯНГУЛЯЦЫІ КАЛЯ ЎЗГОРКА, ЗДЫМКА ЎВОСЕНЬ\r\n"},
+        {"one word in capitals", "КООРДИНАТЫ"},
+        {"one word", "Ведомость"},
+        {"one word in small letters", "ёлка"},
+        {"one long word", "Триангуляционный"},
+        // From 10 letters to 40: the short texts that KOI8-R and CP866 notes also are.
+        {"a title, 18 letters", "Ведомость координат\r\n"},
+        {"a title in capitals, 18 letters", "ВЕДОМОСТЬ КООРДИНАТ\r\n"},
+        {"three-line note, 24 letters",
+         "Ведомость координат\r\nПункт Т1: X=6012345.678 Y=2345678.901\r\nПункт Т2: X=6012400.120 Y=2345700.550\r\n"},
+        {"three-line note in capitals, 24 letters",
+         "ВЕДОМОСТЬ КООРДИНАТ\r\nПУНКТ Т1: X=6012345.678 Y=2345678.901\r\nПУНКТ Т2: X=6012400.120 Y=2345700.550\r\n"},
+        {"names, 32 letters", "Сосновка Берёзовка Ольховка Дубрава\r\n"},
+        {"capitalised words, 36 letters", "Репер Сосновка Стенной Грунтовый Нивелирный\r\n"},
+        {"signs between short words, 12 letters", "Угол «А» — 12°30', «Б» — 45°; №№ 1–3\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +134,57 @@ TEST(EncodingDetection, OtherEncodingsReadRight)
     }
     // The surrogate pair is what the UTF-16 files hold.
     EXPECT_EQ(EncodeText(utf8, {TEncoding::Utf16BE, false}).size(), 2 * units.size());
+}
+
+// A DOS catalogue's frame of box drawing is the strongest sign of CP866, drawn with double lines
+// or single ones; a short note gives itself away by the case of its letters in KOI8-R and by
+// their share in CP866.
+TEST(EncodingDetection, DosFramesAndShortNotesReadInTheirCodePage)
+{
+    const std::string catalogue = "╔══════════╤══════════════╤══════════════╗\r\n"
+                                  "║  КАТАЛОГ КООРДИНАТ ПУНКТОВ                ║\r\n"
+                                  "╟──────────┼──────────────┼──────────────╢\r\n"
+                                  "║ Пункт    │ X            │ Y            ║\r\n"
+                                  "╠══════════╪══════════════╪══════════════╣\r\n"
+                                  "║ Сосновка │ 6012345.678  │ 2345678.901  ║\r\n"
+                                  "║ Берёзовка│ 6012400.120  │ 2345700.550  ║\r\n"
+                                  "║ Дубрава  │ 6012410.000  │ 2345710.000  ║\r\n"
+                                  "║ Ольховка │ 6012420.500  │ 2345720.250  ║\r\n"
+                                  "║ Липовая  │ 6012433.010  │ 2345731.870  ║\r\n"
+                                  "║ Каменка  │ 6012440.300  │ 2345740.100  ║\r\n"
+                                  "║ Луговая  │ 6012450.700  │ 2345750.900  ║\r\n"
+                                  "║ Заречье  │ 6012460.200  │ 2345760.400  ║\r\n"
+                                  "╚══════════╧══════════════╧══════════════╝\r\n";
+    const std::string table = "┌──────┬─────────────┬─────────────┐\r\n"
+                              "│Пункт │      X      │      Y      │\r\n"
+                              "├──────┼─────────────┼─────────────┤\r\n"
+                              "│Репер │ 6012345.678 │ 2345678.901 │\r\n"
+                              "│Опора │ 6012400.120 │ 2345700.550 │\r\n"
+                              "└──────┴─────────────┴─────────────┘\r\n";
+    const std::string frameOnly = "╔════════════════╗\r\n║ Ход 7, лист 2  ║\r\n╚════════════════╝\r\n";
+    const std::string note = "Ведомость координат\r\n"
+                             "Пункт Т1: X=6012345.678 Y=2345678.901\r\n"
+                             "Пункт Т2: X=6012400.120 Y=2345700.550\r\n";
+    const std::string fieldNote = "Репер заложен у дороги\r\nГрунт суглинистый, отметка 123,45\r\n";
+    const struct {
+        const char* name;
+        std::string text;
+        TEncoding encoding;
+    } cases[] = {
+        {"catalogue framed with double lines", catalogue, TEncoding::Cp866},
+        {"table drawn with single lines", table, TEncoding::Cp866},
+        {"a frame around a few letters", frameOnly, TEncoding::Cp866},
+        {"three-line note", note, TEncoding::Cp866},
+        {"three-line note", note, TEncoding::Koi8R},
+        {"two-line field note", fieldNote, TEncoding::Cp866},
+        {"two-line field note", fieldNote, TEncoding::Koi8R},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(EncodingName(c.encoding)) + ": " + c.name);
+        const std::string bytes = EncodeText(c.text, {c.encoding, false});
+        ASSERT_EQ(DecodeText(bytes, {c.encoding, false}), c.text);
+        EXPECT_EQ(Shown(Detect(bytes)), Shown({c.encoding, false}));
+    }
 }
 
 // Unsure means Windows-1251: a line or two in another code page, or a few words repeated over

@@ -43,6 +43,51 @@ TEST(LineBreaks, TheFirstLineBreakGivesTheStyle)
     }
 }
 
+std::string Repeated(const std::string& text, std::size_t times)
+{
+    std::string repeated;
+    for (std::size_t i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// Counted in pieces cut anywhere, even inside a CR LF, and in blocks with a tail.
+TEST(LineBreaks, BytesAndLineBreaksTellAMix)
+{
+    const std::string longLine(150, 'x');
+    const struct {
+        const char* name;
+        std::string text;
+        // A CR LF counts one.
+        std::size_t lineBreaks;
+        bool mixed;
+    } cases[] = {
+        {"none", "abc", 0, false},
+        {"CR LF", "a\r\nb\r\n", 2, false},
+        {"LF", "a\nb\n", 2, false},
+        {"CR", "a\rb\r", 2, false},
+        {"CR LF and a lone LF", "a\r\nb\nc", 2, true},
+        {"CR LF and a lone CR", "a\r\nb\rc", 2, true},
+        {"LF and CR", "a\nb\rc", 2, true},
+        {"LF CR", "a\n\rb", 2, true},
+        {"CR CR LF", "a\r\r\nb", 2, true},
+        {"CR LF between long lines", longLine + "\r\n" + longLine + "\r\n" + longLine, 2, false},
+        {"a lone LF after long lines", longLine + "\r\n" + longLine + "\r\n" + longLine + "\n", 3, true},
+        // More line breaks than a byte counts, in every lane of the count.
+        {"many CR LFs", Repeated("\r\n", 3000), 3000, false},
+        {"many CR LFs and a lone LF", Repeated("\r\n", 3000) + "\n", 3001, true},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{64}, c.text.size() + 1}) {
+            SCOPED_TRACE(std::string(c.name) + ", pieces of " + std::to_string(piece));
+            TLineBreakBytes bytes;
+            for (std::size_t at = 0; at < c.text.size(); at += piece)
+                bytes.Count(std::string_view(c.text).substr(at, piece));
+            EXPECT_EQ(bytes.Mixed(c.lineBreaks), c.mixed);
+        }
+    }
+}
+
 std::vector<std::string> Converted(std::string_view text, TLineBreak style)
 {
     std::vector<std::string> pieces;

@@ -100,7 +100,10 @@ TEST_F(EncodingCommandsTest, EachFileShowsItsFormatAndSavesBackByteForByte)
         {"UTF-8 with a mark", "\xEF\xBB\xBF\xD0\x81\r\n", QStringLiteral("Ё\r\n"), QStringLiteral("UTF-8 с BOM  CR LF")},
         {"UTF-16 LE", "\xFF\xFE\x01\x04\n\0"s, QStringLiteral("Ё\n"), QStringLiteral("UTF-16 LE  LF")},
         {"UTF-16 BE", "\xFE\xFF\x04\x01\0\r\0\n"s, QStringLiteral("Ё\r\n"), QStringLiteral("UTF-16 BE  CR LF")},
-        {"mixed line breaks", "a\nb\r\nc\rd", QStringLiteral("a\nb\r\nc\rd"), QStringLiteral("Windows-1251  LF")},
+        {"mixed line breaks", "a\nb\r\nc\rd", QStringLiteral("a\nb\r\nc\rd"),
+         QStringLiteral("Windows-1251  LF, смешанные")},
+        {"CR LF with a lone CR at the end", "a\r\nb\r", QStringLiteral("a\r\nb\r"),
+         QStringLiteral("Windows-1251  CR LF, смешанные")},
     };
     EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF"));
     for (const auto& c : cases) {
@@ -112,6 +115,19 @@ TEST_F(EncodingCommandsTest, EachFileShowsItsFormatAndSavesBackByteForByte)
         EXPECT_EQ(ReadBytes(path), c.bytes);
     }
     Run("FileCreate");
+    EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF"));
+}
+
+// The status bar tells of the file: a mix that the edits undid shows until the text is saved.
+TEST_F(EncodingCommandsTest, MixedLineBreaksShowUntilASaveWritesOneStyle)
+{
+    Open("a\r\nb\n");
+    EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF, смешанные"));
+    window->MainMemo->GoToEnd();
+    window->MainMemo->SendScintilla(QsciScintillaBase::SCI_DELETEBACK);
+    EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF, смешанные"));
+    Save();
+    EXPECT_EQ(ReadBytes(path), "a\r\nb");
     EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF"));
 }
 
@@ -236,13 +252,14 @@ TEST_F(EncodingCommandsTest, TheEncodingChosenForSavingIsWrittenWithItsMark)
 TEST_F(EncodingCommandsTest, LineBreaksAreConvertedAsOneUndoStep)
 {
     Open("a\r\nb\rc\n");
+    EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF, смешанные"));
     Item("EncodingLineBreaks", QStringLiteral("Unix (LF)"))->trigger();
     EXPECT_EQ(Text(), QStringLiteral("a\nb\nc\n"));
     EXPECT_EQ(Format(), QStringLiteral("Windows-1251  LF"));
     EXPECT_TRUE(Modified());
     Run("EditUndo");
     EXPECT_EQ(Text(), QStringLiteral("a\r\nb\rc\n"));
-    EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF"));
+    EXPECT_EQ(Format(), QStringLiteral("Windows-1251  CR LF, смешанные"));
     EXPECT_FALSE(Modified());
     Item("EncodingLineBreaks", QStringLiteral("Windows (CR LF)"))->trigger();
     Type(QStringLiteral("\n"));

@@ -240,8 +240,9 @@ bool IsTypedCharacter(char32_t c)
 }
 
 // A text of fewer non-ASCII bytes is too little Russian to be evidence of KOI8-R or CP866: the
-// editor, as a wrong guess garbles a file, wants a few lines of plainly Russian text for them.
-constexpr std::size_t FewHighBytes = 32;
+// editor, as a wrong guess garbles a file, wants two lines of plainly Russian text for them at
+// the least, and a frame of box drawing, which this test never writes, for less.
+constexpr std::size_t FewHighBytes = 20;
 
 // How the editor reads a file, by rules that settle it for the files this test makes: none where
 // they do not, and the generator then draws no command that reads the file.
