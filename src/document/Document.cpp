@@ -217,6 +217,18 @@ void TDocument::ReplaceUnencodable(const TShownPlace& shown)
             Text().size(), LineBreak(), shown);
 }
 
+TAnglesConverted TDocument::ConvertAngles(std::span<const TTextRange> ranges, const TAngleForm& form,
+                                          const TShownPlace& shown)
+{
+    const std::string_view text = Text();
+    // D/M/S into degrees grows an angle by about half; a text beyond the guess grows in place.
+    TDocumentBuilder converting(text.size() + text.size() / 2, Lines(), LineBreak());
+    const TAnglesConverted converted = ::ConvertAngles(text, ranges, form, shown.caret, converting);
+    if (converted.converted != 0)
+        TakeReplacement(converting, shown, converted.position);
+    return converted;
+}
+
 void TDocument::Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLineBreak lineBreak,
                         const TShownPlace& shown)
 {

@@ -1,0 +1,288 @@
+#include "core/TextAngles.h"
+
+#include "core/Exceptions.h"
+#include "core/TextRoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+constexpr std::string_view kDegreeSign = "°";
+constexpr std::string_view kPrime = "′";
+constexpr std::string_view kDoublePrime = "″";
+
+// The room asked for at a time, as replace-all asks for it.
+constexpr std::size_t kPieceSize = 1 << 20;
+
+bool IsSeparator(char c)
+{
+    return c == ' ' || c == '\t' || c == ';' || c == '\r' || c == '\n';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A word counts as meant for an angle when it holds a digit and nothing but what number texts
+// and the symbol form are written with; anything else (a point name, a word) is no angle at all.
+bool LooksLikeAngle(std::string_view word)
+{
+    bool digit = false;
+    for (std::size_t i = 0; i < word.size();) {
+        const char c = word[i];
+        if (IsDigit(c)) {
+            digit = true;
+            ++i;
+        } else if (c == '+' || c == '-' || c == ',' || c == '.' || c == 'E' || c == 'e' || c == '/' ||
+                   c == '\'' || c == '"' || c == DecimalSeparator()) {
+            ++i;
+        } else if (word.substr(i).starts_with(kDegreeSign)) {
+            i += kDegreeSign.size();
+        } else if (word.substr(i).starts_with(kPrime) || word.substr(i).starts_with(kDoublePrime)) {
+            i += kPrime.size();
+        } else {
+            return false;
+        }
+    }
+    return digit;
+}
+
+// Cuts the field off the front of the word when the mark follows it.
+std::optional<std::string_view> FieldBefore(std::string_view& word, std::initializer_list<std::string_view> marks)
+{
+    for (const std::string_view mark : marks) {
+        const std::size_t at = word.find(mark);
+        if (at == std::string_view::npos)
+            continue;
+        const std::string_view field = word.substr(0, at);
+        word.remove_prefix(at + mark.size());
+        return field;
+    }
+    return std::nullopt;
+}
+
+// 45°30′15″ as 45/30/15, 45°30′ as 45/30, 45° as 45; nullopt for any other use of the marks.
+// A "/" would make a field a D/M/S text of its own, so a word with one is not taken.
+std::optional<std::string> SymbolFormAsDms(std::string_view word)
+{
+    if (word.find('/') != std::string_view::npos)
+        return std::nullopt;
+    std::string_view rest = word;
+    const auto degrees = FieldBefore(rest, {kDegreeSign});
+    if (!degrees)
+        return std::nullopt;
+    std::string dms(*degrees);
+    if (!rest.empty()) {
+        const auto minutes = FieldBefore(rest, {kPrime, "'"});
+        if (!minutes)
+            return std::nullopt;
+        (dms += '/') += *minutes;
+        if (!rest.empty()) {
+            const auto seconds = FieldBefore(rest, {kDoublePrime, "\""});
+            if (!seconds || !rest.empty())
+                return std::nullopt;
+            (dms += '/') += *seconds;
+        }
+    }
+    // A mark left inside a field: marks out of order or twice.
+    if (dms.find_first_of("'\"\xC2\xE2") != std::string::npos)
+        return std::nullopt;
+    return dms;
+}
+
+// A number text as NumberToText writes it (not negative, below 1E15), in units of
+// 10^-decimals, rounded half up on its decimal digits: the seconds the converter shows,
+// rounded as shown, not as the binary value under them would round.
+std::uint64_t RoundedUnits(const std::string& number, int decimals)
+{
+    std::string digits;
+    int point = -1;
+    int exponent = 0;
+    for (std::size_t i = 0; i < number.size(); ++i) {
+        const char c = number[i];
+        if (IsDigit(c)) {
+            digits += c;
+        } else if (c == 'E') {
+            exponent = std::stoi(number.substr(i + 1));
+            break;
+        } else {
+            point = static_cast<int>(digits.size());
+        }
+    }
+    if (point < 0)
+        point = static_cast<int>(digits.size());
+    // The digits kept end here, counted in the digits from their first.
+    const int kept = point + exponent + decimals;
+    std::uint64_t units = 0;
+    for (int i = 0; i < kept; ++i)
+        units = units * 10 + static_cast<std::uint64_t>(i < static_cast<int>(digits.size()) ? digits[i] - '0' : 0);
+    if (kept >= 0 && kept < static_cast<int>(digits.size()) && digits[static_cast<std::size_t>(kept)] >= '5')
+        ++units;
+    return units;
+}
+
+std::string TwoDigits(std::uint64_t value)
+{
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+// The D/M/S text written 45°30′15,25″. Its degrees and minutes must be whole, its minutes 0 to
+// 59 and its seconds 0 to 60, as DegToDms writes them: other fields have no such form without
+// changing the angle, and throw. Seconds that round up to 60 carry into the minutes and on.
+std::string DmsWithSymbols(const std::string& dms, int decimals)
+{
+    std::string fields[3] = {"0", "0", "0"};
+    std::size_t start = 0;
+    for (int field = 0; field < 3; ++field) {
+        const std::size_t slash = field < 2 ? dms.find('/', start) : std::string::npos;
+        fields[field] = dms.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    long double degrees = TextToNumber(fields[0]);
+    const long double minutesValue = TextToNumber(fields[1]);
+    const long double secondsValue = TextToNumber(fields[2]);
+    if (degrees != std::floor(degrees) || minutesValue != std::floor(minutesValue) || minutesValue < 0 ||
+        minutesValue >= 60 || !(secondsValue >= 0 && secondsValue <= 60))
+        throw EConvertError("'" + dms + "' has no form in degrees, minutes and seconds");
+    auto minutes = static_cast<std::uint64_t>(minutesValue);
+    std::uint64_t scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    std::uint64_t seconds = RoundedUnits(NumberToText(secondsValue), decimals);
+    if (seconds >= 60 * scale) {
+        seconds -= 60 * scale;
+        ++minutes;
+    }
+    if (minutes == 60) {
+        minutes = 0;
+        degrees += 1;
+    }
+    std::string text = NumberToText(degrees);
+    text += kDegreeSign;
+    text += TwoDigits(minutes);
+    text += kPrime;
+    text += TwoDigits(seconds / scale);
+    if (decimals > 0) {
+        const std::string fraction = std::to_string(seconds % scale + scale);
+        text += DecimalSeparator();
+        text.append(fraction, 1);
+    }
+    text += kDoublePrime;
+    return text;
+}
+
+// Writes the new text a piece of room at a time.
+class RoomWriter {
+public:
+    explicit RoomWriter(TTextRoom& room) : room_(room) {}
+
+    void Put(std::string_view piece)
+    {
+        while (!piece.empty()) {
+            if (at_ == end_)
+                Refill();
+            const std::size_t part = std::min(piece.size(), static_cast<std::size_t>(end_ - at_));
+            std::memcpy(at_, piece.data(), part);
+            at_ += part;
+            written_ += part;
+            piece.remove_prefix(part);
+        }
+    }
+
+    std::size_t Written() const { return written_; }
+
+    void Flush()
+    {
+        if (at_ != begin_)
+            room_.Written(static_cast<std::size_t>(at_ - begin_));
+        begin_ = end_ = at_ = nullptr;
+    }
+
+private:
+    void Refill()
+    {
+        Flush();
+        begin_ = at_ = room_.Room(kPieceSize);
+        end_ = begin_ + kPieceSize;
+    }
+
+    TTextRoom& room_;
+    char* begin_ = nullptr;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t written_ = 0;
+};
+
+}  // namespace
+
+TAngleWord ConvertAngleWord(std::string_view word, const TAngleForm& form)
+{
+    using enum TAngleWord::Verdict;
+    if (!LooksLikeAngle(word))
+        return {NotAnAngle, {}};
+    std::string text(word);
+    if (form.from == TAngleUnit::Dms && word.find(kDegreeSign) != std::string_view::npos) {
+        const std::optional<std::string> dms = SymbolFormAsDms(word);
+        if (!dms)
+            return {Refused, {}};
+        text = *dms;
+    }
+    try {
+        std::string converted = ConvertAngle(text, form.from, form.to);
+        if (form.to == TAngleUnit::Dms && form.symbolSecondsDecimals)
+            converted = DmsWithSymbols(converted, *form.symbolSecondsDecimals);
+        return {Converted, std::move(converted)};
+    } catch (const Exception&) {
+        return {Refused, {}};
+    }
+}
+
+TAnglesConverted ConvertAngles(std::string_view text, std::span<const TTextRange> ranges, const TAngleForm& form,
+                               std::size_t position, TTextRoom& room)
+{
+    TAnglesConverted result;
+    result.position = position;
+    RoomWriter writer(room);
+    std::size_t copied = 0;
+    // Everything of the old text up to `end` that is not yet written goes as it is.
+    const auto copyTo = [&](std::size_t end) {
+        if (position >= copied && position <= end)
+            result.position = writer.Written() + (position - copied);
+        writer.Put(text.substr(copied, end - copied));
+        copied = end;
+    };
+    for (const TTextRange& range : ranges) {
+        std::size_t at = range.start;
+        while (at < range.end) {
+            if (IsSeparator(text[at])) {
+                ++at;
+                continue;
+            }
+            std::size_t wordEnd = at;
+            while (wordEnd < range.end && !IsSeparator(text[wordEnd]))
+                ++wordEnd;
+            const TAngleWord word = ConvertAngleWord(text.substr(at, wordEnd - at), form);
+            if (word.verdict == TAngleWord::Verdict::Converted) {
+                copyTo(at);
+                writer.Put(word.text);
+                copied = wordEnd;
+                if (position > at && position <= wordEnd)
+                    result.position = writer.Written();
+                ++result.converted;
+            } else if (word.verdict == TAngleWord::Verdict::Refused) {
+                if (result.refused++ == 0)
+                    result.firstRefused = writer.Written() + (at - copied);
+            }
+            at = wordEnd;
+        }
+    }
+    copyTo(text.size());
+    writer.Flush();
+    return result;
+}
