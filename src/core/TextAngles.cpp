@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -37,8 +39,8 @@ bool LooksLikeAngle(std::string_view word)
         if (IsDigit(c)) {
             digit = true;
             ++i;
-        } else if (c == '+' || c == '-' || c == ',' || c == '.' || c == 'E' || c == 'e' || c == '/' ||
-                   c == '\'' || c == '"' || c == DecimalSeparator()) {
+        } else if (c == '+' || c == '-' || c == ',' || c == '.' || c == 'E' || c == 'e' || c == '/' || c == '\'' ||
+                   c == '"' || c == DecimalSeparator()) {
             ++i;
         } else if (word.substr(i).starts_with(kDegreeSign)) {
             i += kDegreeSign.size();
@@ -243,6 +245,118 @@ TAngleWord ConvertAngleWord(std::string_view word, const TAngleForm& form)
     }
 }
 
+namespace {
+
+// Some of the ranges in order: those before, a part of one, those after. Parts share the
+// caller's ranges rather than copy them, as a column holds a range a line.
+struct TRangesPart {
+    std::span<const TTextRange> before;
+    TTextRange parted{0, 0};
+    std::span<const TTextRange> after;
+};
+
+// Calls visit(start, end) for each word of the part, in order.
+template <typename Visit>
+void ForEachWord(std::string_view text, const TRangesPart& part, Visit visit)
+{
+    const auto words = [&](const TTextRange& range) {
+        std::size_t at = range.start;
+        while (at < range.end) {
+            if (IsSeparator(text[at])) {
+                ++at;
+                continue;
+            }
+            std::size_t wordEnd = at;
+            while (wordEnd < range.end && !IsSeparator(text[wordEnd]))
+                ++wordEnd;
+            visit(at, wordEnd);
+            at = wordEnd;
+        }
+    };
+    for (const TTextRange& range : part.before)
+        words(range);
+    words(part.parted);
+    for (const TTextRange& range : part.after)
+        words(range);
+}
+
+// Below this many bytes selected a second thread costs more than it saves.
+constexpr std::size_t kConvertedAheadFrom = 1 << 20;
+
+// The words of the ranges' second half, converted by a second thread while the writer does the
+// first: the routines cost about a microsecond a word, ten times the copying around them. The
+// halves part at a separator, so no word is cut.
+class TConvertedAhead {
+public:
+    TConvertedAhead(std::string_view text, std::span<const TTextRange> ranges, const TAngleForm& form)
+    {
+        std::size_t selected = 0;
+        for (const TTextRange& range : ranges)
+            selected += range.end - range.start;
+        if (selected < kConvertedAheadFrom)
+            return;
+        std::size_t half = 0;
+        std::size_t index = 0;
+        while (half + (ranges[index].end - ranges[index].start) < selected / 2) {
+            half += ranges[index].end - ranges[index].start;
+            ++index;
+        }
+        const TTextRange parted = ranges[index];
+        std::size_t cut = parted.start + (selected / 2 - half);
+        while (cut < parted.end && !IsSeparator(text[cut]))
+            ++cut;
+        first_ = {ranges.first(index), {parted.start, cut}, {}};
+        second_ = {{}, {cut, parted.end}, ranges.subspan(index + 1)};
+        working_ = true;
+        worker_ = std::thread([this, text, form] {
+            ForEachWord(text, second_, [&](std::size_t start, std::size_t end) {
+                TAngleWord word = ConvertAngleWord(text.substr(start, end - start), form);
+                verdicts_.push_back(word.verdict);
+                if (word.verdict == TAngleWord::Verdict::Converted) {
+                    texts_ += word.text;
+                    ends_.push_back(texts_.size());
+                }
+            });
+        });
+    }
+
+    ~TConvertedAhead()
+    {
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    // Whether the ranges were parted and the second half is being converted.
+    bool Working() const { return working_; }
+    const TRangesPart& First() const { return first_; }
+    const TRangesPart& Second() const { return second_; }
+
+    // The next word's verdict and text, once the thread is done.
+    TAngleWord Next()
+    {
+        if (worker_.joinable())
+            worker_.join();
+        const TAngleWord::Verdict verdict = verdicts_[verdict_++];
+        if (verdict != TAngleWord::Verdict::Converted)
+            return {verdict, {}};
+        const std::size_t start = text_ == 0 ? 0 : ends_[text_ - 1];
+        return {verdict, texts_.substr(start, ends_[text_++] - start)};
+    }
+
+private:
+    bool working_ = false;
+    TRangesPart first_;
+    TRangesPart second_;
+    std::vector<TAngleWord::Verdict> verdicts_;
+    std::string texts_;
+    std::vector<std::size_t> ends_;
+    std::size_t verdict_ = 0;
+    std::size_t text_ = 0;
+    std::thread worker_;
+};
+
+}  // namespace
+
 TAnglesConverted ConvertAngles(std::string_view text, std::span<const TTextRange> ranges, const TAngleForm& form,
                                std::size_t position, TTextRoom& room)
 {
@@ -257,31 +371,27 @@ TAnglesConverted ConvertAngles(std::string_view text, std::span<const TTextRange
         writer.Put(text.substr(copied, end - copied));
         copied = end;
     };
-    for (const TTextRange& range : ranges) {
-        std::size_t at = range.start;
-        while (at < range.end) {
-            if (IsSeparator(text[at])) {
-                ++at;
-                continue;
-            }
-            std::size_t wordEnd = at;
-            while (wordEnd < range.end && !IsSeparator(text[wordEnd]))
-                ++wordEnd;
-            const TAngleWord word = ConvertAngleWord(text.substr(at, wordEnd - at), form);
-            if (word.verdict == TAngleWord::Verdict::Converted) {
-                copyTo(at);
-                writer.Put(word.text);
-                copied = wordEnd;
-                if (position > at && position <= wordEnd)
-                    result.position = writer.Written();
-                ++result.converted;
-            } else if (word.verdict == TAngleWord::Verdict::Refused) {
-                if (result.refused++ == 0)
-                    result.firstRefused = writer.Written() + (at - copied);
-            }
-            at = wordEnd;
+    const auto write = [&](std::size_t at, std::size_t wordEnd, const TAngleWord& word) {
+        if (word.verdict == TAngleWord::Verdict::Converted) {
+            copyTo(at);
+            writer.Put(word.text);
+            copied = wordEnd;
+            if (position > at && position <= wordEnd)
+                result.position = writer.Written();
+            ++result.converted;
+        } else if (word.verdict == TAngleWord::Verdict::Refused) {
+            if (result.refused++ == 0)
+                result.firstRefused = writer.Written() + (at - copied);
         }
-    }
+    };
+    TConvertedAhead ahead(text, ranges, form);
+    ForEachWord(text, ahead.Working() ? ahead.First() : TRangesPart{ranges, {0, 0}, {}},
+                [&](std::size_t at, std::size_t wordEnd) {
+                    write(at, wordEnd, ConvertAngleWord(text.substr(at, wordEnd - at), form));
+                });
+    if (ahead.Working())
+        ForEachWord(text, ahead.Second(),
+                    [&](std::size_t at, std::size_t wordEnd) { write(at, wordEnd, ahead.Next()); });
     copyTo(text.size());
     writer.Flush();
     return result;

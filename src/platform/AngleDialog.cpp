@@ -20,7 +20,10 @@ constexpr int MostSecondsDecimals = 3;
 }  // namespace
 
 TAngleFormDialog::TAngleFormDialog(QWidget* owner, TAngleDialog& dialog)
-    : QDialog(owner), dialog_(dialog), from_(new QComboBox(this)), to_(new QComboBox(this)),
+    : QDialog(owner),
+      dialog_(dialog),
+      from_(new QComboBox(this)),
+      to_(new QComboBox(this)),
       decimals_(new QSpinBox(this))
 {
     setWindowTitle(QStringLiteral("Перевод углов"));

@@ -119,15 +119,12 @@ TEST_F(TextAngles, TheSymbolFormRoundsTheConvertersSeconds)
         std::string_view expected;
     };
     const Case cases[] = {
-        {"12,3456", 3, "12°20′44,160″"}, // 12/20/44,1604614257813
-        {"12,3456", 2, "12°20′44,16″"},
-        {"12,3456", 0, "12°20′44″"},
-        {"359,9999", 1, "359°59′59,7″"}, // 359/59/59,67041015625
-        {"359,9999", 0, "360°00′00″"},
-        {"-30,5", 3, "-31°30′00,000″"}, // -31/30/0, the degrees being the floor
-        {"-1E-12", 0, "0°00′00″"},       // -1/59/60
-        {"1,0001", 2, "1°00′00,36″"},
-        {"0", 1, "0°00′00,0″"},
+        {"12,3456", 3, "12°20′44,160″"},  // 12/20/44,1604614257813
+        {"12,3456", 2, "12°20′44,16″"},  {"12,3456", 0, "12°20′44″"},
+        {"359,9999", 1, "359°59′59,7″"},                                  // 359/59/59,67041015625
+        {"359,9999", 0, "360°00′00″"},   {"-30,5", 3, "-31°30′00,000″"},  // -31/30/0, the degrees being the floor
+        {"-1E-12", 0, "0°00′00″"},                                        // -1/59/60
+        {"1,0001", 2, "1°00′00,36″"},    {"0", 1, "0°00′00,0″"},
     };
     for (const Case& c : cases) {
         const TAngleWord word = ConvertAngleWord(c.degrees, {Degrees, Dms, c.decimals});
@@ -159,8 +156,12 @@ TEST_F(TextAngles, EveryWordInTheRangesBetweenSeparators)
         {"the whole text", sheet, {{0, sheet.size()}}, "п1;10,5\tx 20,25\r\nп2 12.5 30;\n", 3, 1},
         {"a part of a line: its ends separate", "a 1/30/0", {{2, 6}}, "a 1,5/0", 1, 0},
         {"nothing selected", sheet, {}, sheet, 0, 0},
-        {"a column of lines", "1 1/30/0 7\r\n2 2/30/0 8\r\n3 ab 9",
-         {{2, 8}, {14, 20}, {26, 28}}, "1 1,5 7\r\n2 2,5 8\r\n3 ab 9", 2, 0},
+        {"a column of lines",
+         "1 1/30/0 7\r\n2 2/30/0 8\r\n3 ab 9",
+         {{2, 8}, {14, 20}, {26, 28}},
+         "1 1,5 7\r\n2 2,5 8\r\n3 ab 9",
+         2,
+         0},
         {"a column past the end of short lines", "1 1/30/0\r\n2\r\n", {{2, 8}, {11, 11}}, "1 1,5\r\n2\r\n", 1, 0},
         {"spaces and tabs only", " \t ;; ", {{0, 6}}, " \t ;; ", 0, 0},
     };
@@ -183,8 +184,8 @@ TEST_F(TextAngles, TheFirstRefusedWordAndAPositionAreFoundInTheNewText)
     const std::size_t expected[] = {7, 12, 17};
     for (int i = 0; i < 3; ++i) {
         StringRoom w;
-        const TAnglesConverted result = ConvertAngles(text, std::vector<TTextRange>{{0, text.size()}}, form,
-                                                      positions[i], w);
+        const TAnglesConverted result =
+            ConvertAngles(text, std::vector<TTextRange>{{0, text.size()}}, form, positions[i], w);
         ASSERT_EQ(w.text, "1,5 1,5 1.5 2,5 x");
         EXPECT_EQ(result.position, expected[i]) << "from " << positions[i];
         EXPECT_EQ(result.firstRefused, 8u);
@@ -193,21 +194,32 @@ TEST_F(TextAngles, TheFirstRefusedWordAndAPositionAreFoundInTheNewText)
     EXPECT_EQ(ConvertAngles(text, std::vector<TTextRange>{{7, 13}}, form, 3, written).position, 3u);
 }
 
-// A text of many pieces of room.
-TEST_F(TextAngles, ALongTextGoesThroughManyRooms)
+// A text of megabytes, whose second half a second thread converts: as a whole and as a column of
+// a range a line, with a word refused in each half and the caret near the end.
+TEST_F(TextAngles, ALongTextIsConvertedInTwoHalvesAsInOne)
 {
+    constexpr int kLines = 200000;
     std::string text;
     std::string expected;
-    for (int i = 0; i < 200000; ++i) {
-        text += "т" + std::to_string(i) + " 10/30/0\r\n";
-        expected += "т" + std::to_string(i) + " 10,5\r\n";
+    std::vector<TTextRange> column;
+    for (int i = 0; i < kLines; ++i) {
+        const bool refused = i == 1000 || i == kLines - 1000;
+        const std::string name = "т" + std::to_string(i) + " ";
+        column.push_back({text.size() + name.size(), text.size() + name.size() + 7});
+        text += name + (refused ? "10.30.0" : "10/30/0") + " м\r\n";
+        expected += name + (refused ? "10.30.0" : "10,5") + " м\r\n";
     }
-    StringRoom written;
-    const TAnglesConverted result =
-        ConvertAngles(text, std::vector<TTextRange>{{0, text.size()}}, DmsToDegrees, text.size(), written);
-    EXPECT_EQ(written.text, expected);
-    EXPECT_EQ(result.converted, 200000u);
-    EXPECT_EQ(result.position, expected.size());
+    const std::size_t caret = text.size() - 2;
+    const std::size_t firstRefused = expected.find("10.30.0");
+    for (const auto& ranges : {std::vector<TTextRange>{{0, text.size()}}, column}) {
+        StringRoom written;
+        const TAnglesConverted result = ConvertAngles(text, ranges, DmsToDegrees, caret, written);
+        EXPECT_EQ(written.text, expected) << ranges.size() << " ranges";
+        EXPECT_EQ(result.converted, std::size_t(kLines - 2));
+        EXPECT_EQ(result.refused, 2u);
+        EXPECT_EQ(result.firstRefused, firstRefused);
+        EXPECT_EQ(result.position, expected.size() - 2);
+    }
 }
 
 }  // namespace

@@ -14,14 +14,16 @@ using enum TAngleUnit;
 
 // A traverse sheet in columns of fixed width: point names (one of them a number), directions in
 // D/M/S, distances.
-const std::string Sheet = "Ст.1  12/30/0      125,40\r\n"
-                          "Т-2   45°30′15″    98,12\r\n"
-                          "17    359/59/59,9  301,5\r\n"
-                          "п4    12.5         77,7\r\n";
-const std::string SheetInDegrees = "Ст.1  12,5      125,40\r\n"
-                                   "Т-2   45,5041656494141    98,12\r\n"
-                                   "17    359,999969482422  301,5\r\n"
-                                   "п4    12.5         77,7\r\n";
+const std::string Sheet =
+    "Ст.1  12/30/0      125,40\r\n"
+    "Т-2   45°30′15″    98,12\r\n"
+    "17    359/59/59,9  301,5\r\n"
+    "п4    12.5         77,7\r\n";
+const std::string SheetInDegrees =
+    "Ст.1  12,5      125,40\r\n"
+    "Т-2   45,5041656494141    98,12\r\n"
+    "17    359,999969482422  301,5\r\n"
+    "п4    12.5         77,7\r\n";
 
 class AngleCommandsTest : public MainWindowFixture {
 protected:
@@ -147,7 +149,8 @@ TEST_F(AngleCommandsTest, TheDialogKeepsTheLastChoice)
     EXPECT_FALSE(Modified());
 }
 
-// Signs that the document's code page lacks are asked about at the save, as typed ones are.
+// Signs that the document's code page lacks (CP866 has the degree sign, not the primes) are asked
+// about at the save, as typed ones are.
 TEST_F(AngleCommandsTest, TheSaveAsksAboutSymbolsTheEncodingLacks)
 {
     QTemporaryDir dir;
@@ -161,7 +164,8 @@ TEST_F(AngleCommandsTest, TheSaveAsksAboutSymbolsTheEncodingLacks)
     platform->choiceAnswers.push_back(QStringLiteral("Отмена"));
     Run("FileSave");
     ASSERT_EQ(platform->choices.size(), 1u);
-    EXPECT_TRUE(platform->choices[0].Text.contains(QStringLiteral("U+00B0")));
+    EXPECT_TRUE(platform->choices[0].Text.contains(QStringLiteral("′ (U+2032), ″ (U+2033)")))
+        << platform->choices[0].Text.toStdString();
     EXPECT_TRUE(Modified());
 }
 

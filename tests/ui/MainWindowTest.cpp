@@ -44,6 +44,7 @@ const MenuItem Menu[] = {
     {"FindMenu", "FindGoToLine", "Перейти к строке...", "Ctrl+G"},
     {"ToolsMenu", "ToolsValue", "&Перевод величин", ""},
     {"ToolsMenu", "ToolsCalc", "&Калькулятор Windows", ""},
+    {"ToolsMenu", "ToolsAngles", "Перевести &углы в выделении...", "F6"},
     {"HelpMenu", "HelpHelp", "&Помощь", "F1"},
     {"HelpMenu", "HelpAbout", "Про программу", ""},
 };
