@@ -353,25 +353,10 @@ public:
     double openSeconds;
 };
 
-// A traverse sheet of a million lines in columns of fixed width: point name, direction in D/M/S,
-// distance; Windows-1251, CR LF, 29 bytes a line.
+// The traverse sheet of GenerateTraverseFile.
 constexpr std::size_t kTraverseLines = 1'000'000;
 constexpr long kDirectionColumn = 8;
 constexpr long kDirectionWidth = 11;
-
-void GenerateTraverseFile(const QString& path)
-{
-    std::mt19937 random(20261218);
-    std::string text;
-    char line[64];
-    for (std::size_t i = 1; i <= kTraverseLines; ++i) {
-        std::snprintf(line, sizeof line, "Т%06zu %03u/%02u/%02u,%u %4u,%02u\r\n", i, unsigned(random() % 360),
-                      unsigned(random() % 60), unsigned(random() % 60), unsigned(random() % 10),
-                      unsigned(random() % 1000), unsigned(random() % 100));
-        text += line;
-    }
-    WriteFile(path, EncodeText(text));
-}
 
 // The column of directions selected from the first line to the last, in a font whose characters
 // are all as wide, and converted to degrees. As Replace all, it runs twice with Undo between and
@@ -611,6 +596,22 @@ void GenerateFieldNotes(const QString& path, std::size_t size, bool utf8 = false
         }
         file.Write(utf8 ? text : EncodeText(text));
     }
+}
+
+// A traverse sheet of a million lines in columns of fixed width: point name, direction in D/M/S,
+// distance; Windows-1251, CR LF, 29 bytes a line.
+void GenerateTraverseFile(const QString& path)
+{
+    std::mt19937 random(20261218);
+    std::string text;
+    char line[64];
+    for (std::size_t i = 1; i <= kTraverseLines; ++i) {
+        std::snprintf(line, sizeof line, "Т%06zu %03u/%02u/%02u,%u %4u,%02u\r\n", i, unsigned(random() % 360),
+                      unsigned(random() % 60), unsigned(random() % 60), unsigned(random() % 10),
+                      unsigned(random() % 1000), unsigned(random() % 100));
+        text += line;
+    }
+    WriteFile(path, EncodeText(text));
 }
 
 bool SameBytes(const QString& first, const QString& second)

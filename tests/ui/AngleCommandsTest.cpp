@@ -85,9 +85,9 @@ TEST_F(AngleCommandsTest, AColumnIsConvertedAsOneUndoStep)
 TEST_F(AngleCommandsTest, AStreamSelectionConvertsEveryAngleInIt)
 {
     SetText("17 12/30/0\r\n18 10/0/0");
-    window->MainMemo->Select(3, 12);
+    window->MainMemo->Select(3, 19);
     Convert({Dms, Radians, false, 1});
-    EXPECT_EQ(Bytes(), "17 0,218166156499291\r\n18 0,174532925199433");
+    EXPECT_EQ(Bytes(), "17 0,218166156499291\r\n0,314159265358979 0,174532925199433");
     EXPECT_EQ(Status(), QStringLiteral("Переведено углов: 3"));
 }
 
@@ -98,7 +98,7 @@ TEST_F(AngleCommandsTest, TheCaretAndTheViewStay)
         text += "т" + std::to_string(i) + " 10/30/0\r\n";
     SetText(text);
     window->resize(600, 400);
-    window->MainMemo->SelectAll();
+    window->MainMemo->Select(0, text.size());
     window->MainMemo->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, 15000L);
     // The caret at the selection's end, on the last line.
     const long caretLine = window->MainMemo->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, Caret());
@@ -172,7 +172,7 @@ TEST_F(AngleCommandsTest, TheSaveAsksAboutSymbolsTheEncodingLacks)
 // ---- The same texts as the converter window ----------------------------------------------------
 
 // Angle texts as people type them in each unit: signs, fractions, exponents, fields out of range.
-std::string RandomAngle(std::mt19937& random, TAngleUnit unit)
+std::string AnyLengthAngle(std::mt19937& random, TAngleUnit unit)
 {
     const auto number = [&random](int whole, bool sign) {
         std::string text;
@@ -196,6 +196,16 @@ std::string RandomAngle(std::mt19937& random, TAngleUnit unit)
     }
     std::string dms = std::to_string(static_cast<int>(random() % 720) - 360) + "/" + std::to_string(random() % 70);
     return random() % 5 == 0 ? dms : dms + "/" + number(61, false);
+}
+
+// No longer than the converter's field takes.
+std::string RandomAngle(std::mt19937& random, TAngleUnit unit)
+{
+    std::string angle;
+    do
+        angle = AnyLengthAngle(random, unit);
+    while (angle.size() > 24);
+    return angle;
 }
 
 // Every unit pair, for thousands of angles: the word converted in a text is the text the converter

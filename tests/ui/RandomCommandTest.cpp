@@ -1,5 +1,6 @@
 #include "core/TextAngles.h"
 #include "core/TextEncoding.h"
+#include "core/TextRoom.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
