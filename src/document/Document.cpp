@@ -221,8 +221,9 @@ TAnglesConverted TDocument::ConvertAngles(std::span<const TTextRange> ranges, co
                                           const TShownPlace& shown)
 {
     const std::string_view text = Text();
-    // D/M/S into degrees grows an angle by about half; a text beyond the guess grows in place.
-    TDocumentBuilder converting(text.size() + text.size() / 2, Lines(), LineBreak());
+    // A column of D/M/S in degrees grows a sheet by a sixth. The guess's memory is backed ahead of
+    // the writer, so a generous one costs memory; a text beyond it grows in place.
+    TDocumentBuilder converting(text.size() + text.size() / 4, Lines(), LineBreak());
     const TAnglesConverted converted = ::ConvertAngles(text, ranges, form, shown.caret, converting);
     if (converted.converted != 0)
         TakeReplacement(converting, shown, converted.position);
