@@ -977,8 +977,8 @@ Figures MeasureAngleColumn(const QTemporaryDir& work, int runs)
     for (int run = 0; run < runs; ++run)
         Merge(f, "angles", RunChild(QStringLiteral("ours_angles"), sheet, work.path()));
     QFile::remove(sheet);
-    std::printf("\n%.0f MB traverse sheet, a column of %.0f directions converted from D/M/S to degrees, best of %d "
-                "run%s\n",
+    std::printf("\n%.0f MB traverse sheet, a column of %.0f directions converted from D/M/S to degrees, "
+                "best of %d run%s\n",
                 f.at("angles.file_bytes") / kMega, f.at("angles.angles_converted"), runs, runs == 1 ? "" : "s");
     f["angle_column_ratio"] = f.at("angles.angles_seconds") / f.at("angles.open_seconds");
     f["angle_column_peak_ratio"] = f.at("angles.angles_peak_bytes") / f.at("angles.file_bytes");
@@ -992,7 +992,8 @@ Figures MeasureAngleColumn(const QTemporaryDir& work, int runs)
     Row("  peak memory above an empty editor: angle_column_peak_ratio",
         Format("%.2f× file", f.at("angle_column_peak_ratio")));
     Row("  peak memory above the sheet opened and selected: angle_column_added_ratio",
-        Format("%.2f× file", f.at("angle_column_added_ratio")), Goal(f.at("angle_column_added_ratio") <= 3, "goal ≤ %g", 3));
+        Format("%.2f× file", f.at("angle_column_added_ratio")),
+        Goal(f.at("angle_column_added_ratio") <= 3, "goal ≤ %g", 3));
     Row("  angles refused", Format("%.0f", f.at("angles.angles_refused")));
     return f;
 }

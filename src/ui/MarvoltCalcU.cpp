@@ -59,10 +59,9 @@ void TMarvoltCalc::AngleChange()
         if (!buttons[unit]->isChecked())
             continue;
         for (int target = 0; target < 4; ++target) {
-            *StoredTexts[target] =
-                target == unit ? typed
-                               : QString::fromStdString(ConvertAngle(typed.toStdString(), TAngleUnit(unit),
-                                                                     TAngleUnit(target)));
+            *StoredTexts[target] = target == unit
+                ? typed
+                : QString::fromStdString(ConvertAngle(typed.toStdString(), TAngleUnit(unit), TAngleUnit(target)));
         }
     }
 }

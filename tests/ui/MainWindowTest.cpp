@@ -127,7 +127,8 @@ TEST_F(MainWindowTest, MenuShortcutsWinOverTheEditorsKeys)
         if (!*item.shortcut || QLatin1String(item.menu) == QLatin1String("FileMenu"))
             continue;
         SCOPED_TRACE(item.name);
-        if (QLatin1String(item.name) == QLatin1String("HelpHelp") || QLatin1String(item.name) == QLatin1String("FindNext") ||
+        if (QLatin1String(item.name) == QLatin1String("HelpHelp") ||
+            QLatin1String(item.name) == QLatin1String("FindNext") ||
             QLatin1String(item.name) == QLatin1String("ToolsAngles"))
             platform->boxAnswers = {TMessageAnswer::Ok};
         QAction* action = Action(item.name);

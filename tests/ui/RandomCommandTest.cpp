@@ -884,7 +884,8 @@ void ConvertAnglesIn(TWindowModel& m, const TCommand& c, TScript& script)
         const std::string& text = m.document.Text();
         const std::size_t line = LineAt(text, converted.firstRefused);
         const std::size_t lineStart = LineStart(text, line);
-        const auto column = QString::fromStdString(text.substr(lineStart, converted.firstRefused - lineStart)).toUcs4().size() + 1;
+        const auto column =
+            QString::fromStdString(text.substr(lineStart, converted.firstRefused - lineStart)).toUcs4().size() + 1;
         status += QStringLiteral(", не переведено: %1 (первое — строка %2, столбец %3)")
                       .arg(converted.refused)
                       .arg(line)
@@ -1238,7 +1239,8 @@ private:
         if (c.start > c.end)
             std::swap(c.start, c.end);
         if (Number(0, 5) > 0)
-            c.angles = TAngleDialog{TAngleUnit(Number(0, 3)), TAngleUnit(Number(0, 3)), Number(0, 2) == 0, Number(0, 3)};
+            c.angles =
+                TAngleDialog{TAngleUnit(Number(0, 3)), TAngleUnit(Number(0, 3)), Number(0, 2) == 0, Number(0, 3)};
     }
 
     void FillGoToLine(TCommand& c, std::size_t lines)
