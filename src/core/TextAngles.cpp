@@ -53,6 +53,20 @@ bool LooksLikeAngle(std::string_view word)
     return digit;
 }
 
+// Whether every character could be one of a number text's, or in D/M/S also the "/" between
+// fields. A word with another is one the routine refuses; it is refused here without the
+// routine's exception, which costs some microseconds: a column read in the wrong unit has a
+// million of them.
+bool OnlyNumberCharacters(std::string_view text, bool dms)
+{
+    for (const char c : text) {
+        if (!IsDigit(c) && c != '+' && c != '-' && c != 'E' && c != 'e' && c != DecimalSeparator() &&
+            !(dms && c == '/'))
+            return false;
+    }
+    return true;
+}
+
 // Cuts the field off the front of the word when the mark follows it.
 std::optional<std::string_view> FieldBefore(std::string_view& word, std::initializer_list<std::string_view> marks)
 {
@@ -235,6 +249,8 @@ TAngleWord ConvertAngleWord(std::string_view word, const TAngleForm& form)
             return {Refused, {}};
         text = *dms;
     }
+    if (!OnlyNumberCharacters(text, form.from == TAngleUnit::Dms))
+        return {Refused, {}};
     try {
         std::string converted = ConvertAngle(text, form.from, form.to);
         if (form.to == TAngleUnit::Dms && form.symbolSecondsDecimals)
