@@ -8,7 +8,8 @@
 //
 // Then a 10 MB file on one line and field notes whose lines all wrap, beside the system's
 // QScintilla in the child program bench_stock_editor, and a 100 MB file on one line when 100
-// is among the sizes.
+// is among the sizes; and a traverse sheet whose column of a million directions is converted
+// from D/M/S to degrees, beside its own open.
 //
 // The last lines give the figures of the 100 MB file (or of the largest one measured), then
 // those of the long line and the field notes, as "name value". Peak memory comes from
@@ -28,6 +29,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -354,6 +358,66 @@ public:
     double openSeconds;
 };
 
+// The traverse sheet of GenerateTraverseFile.
+constexpr std::size_t kTraverseLines = 1'000'000;
+constexpr long kDirectionColumn = 8;
+constexpr long kDirectionWidth = 11;
+
+// The column of directions selected from the first line to the last, in a font whose characters
+// are all as wide, and converted to degrees. As Replace all, it runs twice with Undo between and
+// the faster counts; the peak, above an empty editor, counts the text kept for Undo and the new one.
+int MeasureAngles(const QString& path)
+{
+    auto scripted = std::make_unique<TScriptedPlatform>();
+    TScriptedPlatform& platform = *scripted;
+    Application()->SetPlatform(std::move(scripted));
+    TMarvoltMain window(nullptr);
+    TRichEdit* editor = window.MainMemo;
+    PaintWatch watch(editor->viewport());
+    ShowAndSettle(&window, watch);
+    // The sheet is written with decimal commas, as Russian regional settings read them.
+    SetDecimalSeparator(',');
+    const double empty = ResidentBytes();
+    OpenTimed(window, platform, watch, path);
+    editor->SetTextFont(QFont(QStringLiteral("Liberation Mono"), 10), Qt::black);
+    const auto at = [editor](unsigned long line, long column) {
+        return editor->SendScintilla(QsciScintillaBase::SCI_FINDCOLUMN, line, column);
+    };
+    // What the conversion adds to the sheet as opened and selected (Scintilla keeps 32 bytes for
+    // each line of a rectangular selection).
+    double selected = 0;
+    const auto convert = [&] {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONANCHOR, at(0, kDirectionColumn));
+        editor->SendScintilla(QsciScintillaBase::SCI_SETRECTANGULARSELECTIONCARET,
+                              at(kTraverseLines - 1, kDirectionColumn + kDirectionWidth));
+        watch.Time([] { QCoreApplication::processEvents(); });
+        selected = ResidentBytes();
+        platform.angleAnswers.push_back(TAngleDialog{TAngleUnit::Dms, TAngleUnit::Degrees, false, 1});
+        double command = 0;
+        const double painted = watch.Time([&] { command = Time([&] { window.ToolsAnglesClick(); }); });
+        Report("angles_command_seconds", command);
+        return painted;
+    };
+    ResetPeak();
+    const double first = convert();
+    const QString status = window.statusBar()->currentMessage();
+    Report("angles_added_peak_bytes", PeakBytes() - selected);
+    watch.Time([&] { window.EditUndoClick(); });
+    const double second = convert();
+    Report("angles_peak_bytes", PeakBytes() - empty);
+    Report("angles_first_seconds", first);
+    Report("angles_seconds", std::min(first, second));
+    // "Переведено углов: 1 000 000", and what was refused, if any.
+    const auto count = [&status](const QString& pattern) {
+        const QRegularExpressionMatch match = QRegularExpression(pattern).match(status);
+        return match.hasMatch() ? match.captured(1).remove(u' ').toDouble() : 0.0;
+    };
+    Report("angles_converted", count(QStringLiteral("Переведено углов: ([0-9 ]+)")));
+    Report("angles_refused", count(QStringLiteral("не переведено: ([0-9 ]+)")));
+    Report("file_bytes", double(QFileInfo(path).size()));
+    return 0;
+}
+
 // The processor time of this process, user and system, in seconds.
 double ProcessorSeconds()
 {
@@ -415,7 +479,7 @@ int Measure(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[3]);
     const QString work = QString::fromLocal8Bit(argv[4]);
     if (kind == "plain" || kind == "ours" || kind == "ours_long_line" || kind == "ours_wrap_end" ||
-        kind == "ours_open_save") {
+        kind == "ours_open_save" || kind == "ours_angles") {
         TApplication application(argc, argv);
         application.Initialize();
         if (kind == "ours_open_save")
@@ -424,6 +488,8 @@ int Measure(int argc, char** argv)
             return MeasureLongLine(path);
         if (kind == "ours_wrap_end")
             return MeasureWrapEnd(path);
+        if (kind == "ours_angles")
+            return MeasureAngles(path);
         return kind == "plain" ? MeasurePlainTextEdit(path) : MeasureOurs(path, work);
     }
     return MeasureBaseline(kind, path, work);
@@ -553,6 +619,22 @@ void GenerateFieldNotes(const QString& path, std::size_t size, bool utf8 = false
         }
         file.Write(utf8 ? text : EncodeText(text));
     }
+}
+
+// A traverse sheet of a million lines in columns of fixed width: point name, direction in D/M/S,
+// distance; Windows-1251, CR LF, 29 bytes a line.
+void GenerateTraverseFile(const QString& path)
+{
+    std::mt19937 random(20261218);
+    std::string text;
+    char line[64];
+    for (std::size_t i = 0; i < kTraverseLines; ++i) {
+        std::snprintf(line, sizeof line, "Т%06zu %03u/%02u/%02u,%u %4u,%02u\r\n", i, unsigned(random() % 360),
+                      unsigned(random() % 60), unsigned(random() % 60), unsigned(random() % 10),
+                      unsigned(random() % 1000), unsigned(random() % 100));
+        text += line;
+    }
+    WriteFile(path, EncodeText(text));
 }
 
 bool SameBytes(const QString& first, const QString& second)
@@ -920,6 +1002,36 @@ void PrintShapes(const Figures& f, const Figures& s, int runs)
     }
 }
 
+// The traverse sheet's column of directions converted, beside the sheet's open.
+Figures MeasureAngleColumn(const QTemporaryDir& work, int runs)
+{
+    Figures f;
+    const QString sheet = work.filePath(QStringLiteral("traverse.txt"));
+    GenerateTraverseFile(sheet);
+    for (int run = 0; run < runs; ++run)
+        Merge(f, "angles", RunChild(QStringLiteral("ours_angles"), sheet, work.path()));
+    QFile::remove(sheet);
+    std::printf("\n%.0f MB traverse sheet, a column of %.0f directions converted from D/M/S to degrees, "
+                "best of %d run%s\n",
+                f.at("angles.file_bytes") / kMega, f.at("angles.angles_converted"), runs, runs == 1 ? "" : "s");
+    f["angle_column_ratio"] = f.at("angles.angles_seconds") / f.at("angles.open_seconds");
+    f["angle_column_peak_ratio"] = f.at("angles.angles_peak_bytes") / f.at("angles.file_bytes");
+    f["angle_column_added_ratio"] = f.at("angles.angles_added_peak_bytes") / f.at("angles.file_bytes");
+    Row("open to first paint", Sec(f.at("angles.open_seconds")));
+    Row("conversion to first paint, the faster of two runs with Undo between", Sec(f.at("angles.angles_seconds")),
+        Goal(f.at("angles.angles_seconds") <= 2, "goal ≤ %g s", 2));
+    Row("  the first of the two", Sec(f.at("angles.angles_first_seconds")));
+    Row("  ÷ open: angle_column_ratio", Format("%.2f", f.at("angle_column_ratio")),
+        Goal(f.at("angle_column_ratio") <= 5, "goal ≤ %g", 5));
+    Row("  peak memory above an empty editor: angle_column_peak_ratio",
+        Format("%.2f× file", f.at("angle_column_peak_ratio")));
+    Row("  peak memory above the sheet opened and selected: angle_column_added_ratio",
+        Format("%.2f× file", f.at("angle_column_added_ratio")),
+        Goal(f.at("angle_column_added_ratio") <= 3, "goal ≤ %g", 3));
+    Row("  angles refused", Format("%.0f", f.at("angles.angles_refused")));
+    return f;
+}
+
 std::vector<double> ParseSizes(const char* list)
 {
     std::vector<double> sizes;
@@ -983,6 +1095,7 @@ int RunAll(int argc, char** argv)
     const Figures shapes = MeasureShapes(work, sizes, runs);
     const Figures shapeSummary = SummarizeShapes(shapes, results);
     PrintShapes(shapes, shapeSummary, runs);
+    const Figures angles = MeasureAngleColumn(work, runs);
 
     // The file of the goals, or else the largest.
     const auto headline = std::max_element(results.begin(), results.end(), [](const auto& a, const auto& b) {
@@ -1007,6 +1120,8 @@ int RunAll(int argc, char** argv)
         if (const auto figure = last.find(name); figure != last.end())
             std::printf("%s %.4g\n", name, figure->second);
     }
+    for (const char* name : {"angle_column_ratio", "angle_column_peak_ratio", "angle_column_added_ratio"})
+        std::printf("%s %.4g\n", name, angles.at(name));
     return 0;
 }
 

@@ -389,3 +389,16 @@ std::string PiToDms(const std::string& pi)
 {
     return DegToDms(PiToDeg(pi));
 }
+
+std::string ConvertAngle(const std::string& text, TAngleUnit from, TAngleUnit to)
+{
+    using Routine = std::string (*)(const std::string&);
+    static constexpr Routine routines[4][4] = {
+        {nullptr, DegToDms, DegToRad, DegToPi},
+        {DmsToDeg, nullptr, DmsToRad, DmsToPi},
+        {RadToDeg, RadToDms, nullptr, RadToPi},
+        {PiToDeg, PiToDms, PiToRad, nullptr},
+    };
+    const Routine routine = routines[static_cast<int>(from)][static_cast<int>(to)];
+    return routine ? routine(text) : text;
+}

@@ -28,3 +28,10 @@ std::string DmsToPi(const std::string& dms);
 std::string PiToDeg(const std::string& pi);
 std::string PiToRad(const std::string& pi);
 std::string PiToDms(const std::string& pi);
+
+// The four units, in the converter window's order.
+enum class TAngleUnit { Degrees, Dms, Radians, Pi };
+
+// An angle text of one unit as the converter window stores it in another: by the routine between
+// them, the text itself in its own unit.
+std::string ConvertAngle(const std::string& text, TAngleUnit from, TAngleUnit to);

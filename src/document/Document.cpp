@@ -225,6 +225,19 @@ void TDocument::ReplaceUnencodable(const TShownPlace& shown)
             Text().size(), LineBreak(), shown);
 }
 
+TAnglesConverted TDocument::ConvertAngles(std::span<const TTextRange> ranges, const TAngleForm& form,
+                                          const TShownPlace& shown)
+{
+    const std::string_view text = Text();
+    // A column of D/M/S in degrees grows a sheet by a sixth. The guess's memory is backed ahead of
+    // the writer, so a generous one costs memory; a text beyond it grows in place.
+    TDocumentBuilder converting(text.size() + text.size() / 4, Lines(), LineBreak());
+    const TAnglesConverted converted = ::ConvertAngles(text, ranges, form, shown.caret, converting);
+    if (converted.converted != 0)
+        TakeReplacement(converting, shown, converted.position);
+    return converted;
+}
+
 void TDocument::Rewrite(const TRewrite& rewrite, std::size_t expectedSize, TLineBreak lineBreak,
                         const TShownPlace& shown)
 {

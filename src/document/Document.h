@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LineBreaks.h"
+#include "core/TextAngles.h"
 #include "core/TextEncoding.h"
 #include "core/TextReplace.h"
 #include "document/ScintillaDocument.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -134,6 +136,10 @@ public:
     void ConvertLineBreaks(TLineBreak style, const TShownPlace& shown);
     // Every character that the encoding cannot hold as '?', the same way.
     void ReplaceUnencodable(const TShownPlace& shown);
+    // The angles in the ranges of the text converted, the same way, in one pass (TextAngles.h).
+    // Nothing changes when none was converted.
+    TAnglesConverted ConvertAngles(std::span<const TTextRange> ranges, const TAngleForm& form,
+                                   const TShownPlace& shown);
 
 signals:
     // For the views: another Scintilla document holds the text now, to be shown at that place.

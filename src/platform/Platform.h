@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/AngleConversions.h"
+
 #include <QColor>
 #include <QDate>
 #include <QFont>
@@ -64,6 +66,15 @@ struct TLineDialog {
     std::function<bool(const QString& text)> Accept;
 };
 
+// The angle conversion dialog's choices; they carry the proposal in and the choice out. The
+// symbol form and its seconds' decimals apply only to D/M/S as the target.
+struct TAngleDialog {
+    TAngleUnit From = TAngleUnit::Dms;
+    TAngleUnit To = TAngleUnit::Degrees;
+    bool Symbols = false;
+    int SecondsDecimals = 1;
+};
+
 // How far a long operation on a file has come, shown in a window of its own once
 // the operation has lasted about half a second.
 class TProgress {
@@ -90,6 +101,8 @@ public:
     virtual bool RunFontDialog(QWidget* owner, TFontDialog& dialog) = 0;
     // True when the user left the dialog with a text that its check accepted, then in dialog.Text.
     virtual bool RunLineDialog(QWidget* owner, TLineDialog& dialog) = 0;
+    // True when the user left the angle conversion dialog with OK; the choice is then in dialog.
+    virtual bool RunAngleDialog(QWidget* owner, TAngleDialog& dialog) = 0;
     // The system's printer setup, on the process's printer.
     virtual void RunPrinterSetup(QWidget* owner) = 0;
     // The process's printer, ready for a job: the default printer until printer

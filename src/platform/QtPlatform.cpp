@@ -1,5 +1,6 @@
 #include "platform/QtPlatform.h"
 
+#include "platform/AngleDialog.h"
 #include "platform/DocumentFile.h"
 #include "platform/LineDialog.h"
 #include "platform/SystemServices.h"
@@ -270,6 +271,12 @@ bool TQtPlatform::RunLineDialog(QWidget* owner, TLineDialog& dialog)
 {
     TLineNumberDialog lineDialog(owner, dialog);
     return lineDialog.exec() == QDialog::Accepted;
+}
+
+bool TQtPlatform::RunAngleDialog(QWidget* owner, TAngleDialog& dialog)
+{
+    TAngleFormDialog angleDialog(owner, dialog);
+    return angleDialog.exec() == QDialog::Accepted;
 }
 
 void TQtPlatform::RunPrinterSetup(QWidget* owner)

@@ -18,6 +18,7 @@ public:
     bool RunSaveDialog(QWidget* owner, TFileDialog& dialog) override;
     bool RunFontDialog(QWidget* owner, TFontDialog& dialog) override;
     bool RunLineDialog(QWidget* owner, TLineDialog& dialog) override;
+    bool RunAngleDialog(QWidget* owner, TAngleDialog& dialog) override;
     void RunPrinterSetup(QWidget* owner) override;
     QsciPrinter* PrinterForJob(QWidget* owner) override;
     std::unique_ptr<TProgress> ShowProgress(QWidget* owner, const QString& caption, const QString& text,

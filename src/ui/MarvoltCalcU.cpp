@@ -15,17 +15,6 @@ TMarvoltCalc* MarvoltCalc = nullptr;
 
 namespace {
 
-using Conversion = std::string (*)(const std::string&);
-
-// For each unit that can be checked, how the four stored texts follow from the
-// typed one; nullptr stores it as typed.
-constexpr Conversion Commits[4][4] = {
-    {nullptr, DegToDms, DegToRad, DegToPi},
-    {DmsToDeg, nullptr, DmsToRad, DmsToPi},
-    {RadToDeg, RadToDms, nullptr, RadToPi},
-    {PiToDeg, PiToDms, PiToRad, nullptr},
-};
-
 QString* const StoredTexts[4] = {&AngleDegrees, &AngleDms, &AngleRadians, &AnglePi};
 
 }  // namespace
@@ -70,8 +59,9 @@ void TMarvoltCalc::AngleChange()
         if (!buttons[unit]->isChecked())
             continue;
         for (int target = 0; target < 4; ++target) {
-            const Conversion conversion = Commits[unit][target];
-            *StoredTexts[target] = conversion ? QString::fromStdString(conversion(typed.toStdString())) : typed;
+            *StoredTexts[target] = target == unit
+                ? typed
+                : QString::fromStdString(ConvertAngle(typed.toStdString(), TAngleUnit(unit), TAngleUnit(target)));
         }
     }
 }

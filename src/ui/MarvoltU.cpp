@@ -2,6 +2,7 @@
 
 #include "core/DigitGroups.h"
 #include "core/LineNumber.h"
+#include "core/TextAngles.h"
 #include "core/TextSearch.h"
 #include "document/Document.h"
 #include "document/OtherProgramChanges.h"
@@ -32,6 +33,7 @@
 #include <QStatusBar>
 
 #include <utility>
+#include <vector>
 
 QString StartDir;
 TMarvoltMain* MarvoltMain = nullptr;
@@ -56,6 +58,10 @@ const QString SavingFile = QStringLiteral("Сохранение файла %1");
 const QString NotFoundStart = QStringLiteral("Текст '");
 const QString NotFoundEnd = QStringLiteral("' не найден");
 const QString ReplacedCount = QStringLiteral("Заменено: %1");
+const QString AnglesNeedSelection =
+    QStringLiteral("Углы переводятся в выделенном тексте.\nВыделите строки или столбец с углами.");
+const QString AnglesConverted = QStringLiteral("Переведено углов: %1");
+const QString AnglesRefused = QStringLiteral(", не переведено: %1 (первое — строка %2, столбец %3)");
 const QString CaretPlaceText = QStringLiteral("Стр %1, стлб %2");
 // The status bar has room for line and column numbers up to this.
 constexpr std::size_t WidestLine = 888'888'888;
@@ -147,6 +153,7 @@ void TMarvoltMain::ConnectCommands()
         {ui_->FindReplace, &TMarvoltMain::FindReplaceClick}, {ui_->FindGoToLine, &TMarvoltMain::FindGoToLineClick},
         {ui_->ToolsValue, &TMarvoltMain::ToolsValueClick},   {ui_->ToolsCalc, &TMarvoltMain::ToolsCalcClick},
         {ui_->HelpHelp, &TMarvoltMain::HelpHelpClick},       {ui_->HelpAbout, &TMarvoltMain::HelpAboutClick},
+        {ui_->ToolsAngles, &TMarvoltMain::ToolsAnglesClick},
     };
     for (const auto& [action, handler] : commands)
         ConnectHandler(action, &QAction::triggered, this, handler);
@@ -555,6 +562,31 @@ void TMarvoltMain::DoGoToLine()
     MainMemo->GoToLine(line);
     MainMemo->setFocus();
     ShowCaretPlace();
+}
+
+void TMarvoltMain::ToolsAnglesClick() { DoConvertAngles(); }
+
+// The status bar tells the count after the new text is shown, which clears what it said before.
+void TMarvoltMain::DoConvertAngles()
+{
+    const std::vector<TTextRange> ranges = MainMemo->SelectedRanges();
+    if (ranges.empty()) {
+        ShowMessage(AnglesNeedSelection, TMessageButtons::Ok, TMessageIcon::Information);
+        return;
+    }
+    if (!Platform().RunAngleDialog(this, MainAngleDialog))
+        return;
+    const TAngleForm form{MainAngleDialog.From, MainAngleDialog.To,
+                          MainAngleDialog.To == TAngleUnit::Dms && MainAngleDialog.Symbols
+                              ? std::optional(MainAngleDialog.SecondsDecimals)
+                              : std::nullopt};
+    const TAnglesConverted converted = MainDocument->ConvertAngles(ranges, form, MainMemo->Place());
+    QString message = AnglesConverted.arg(Grouped(converted.converted));
+    if (converted.refused != 0) {
+        const TTextPlace first = MainDocument->PlaceOf(converted.firstRefused);
+        message += AnglesRefused.arg(Grouped(converted.refused), Grouped(first.line), Grouped(first.column));
+    }
+    statusBar()->showMessage(message);
 }
 
 void TMarvoltMain::MainMemoUpdateUI()

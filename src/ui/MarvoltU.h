@@ -47,6 +47,8 @@ public:
     // The file's encoding and line breaks, beside them.
     QLabel* MainFileFormat;
     TFontDialog MainFontDialog;
+    // The units last chosen for converting the angles of a selection, for as long as the window lives.
+    TAngleDialog MainAngleDialog;
 
     // Opens the file named on the command line as Open would, once the message
     // loop runs; a relative path is taken from the working directory of now.
@@ -84,6 +86,7 @@ public:
     void ToolsCalcClick();
     void HelpAboutClick();
     void ToolsValueClick();
+    void ToolsAnglesClick();
     void MainMemoFileDrop(const QString& path);
     void EncodingReopenClick(TEncoding encoding);
     void EncodingSaveClick(const TFileEncoding& encoding);
@@ -119,6 +122,7 @@ private:
     void DoReplace();
     void DoReplaceAll();
     void DoGoToLine();
+    void DoConvertAngles();
     void ShowCaretPlace();
     void ShowFileFormat();
     // Every message box of the window, by the title it takes.

@@ -164,6 +164,23 @@ std::size_t TRichEdit::SelectionEnd() const
     return static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
 }
 
+// A rectangular selection lists its lines from the anchor's to the caret's, upwards when the
+// caret is above; the ranges go in text order.
+std::vector<TTextRange> TRichEdit::SelectedRanges() const
+{
+    std::vector<TTextRange> ranges;
+    const long count = SendScintilla(SCI_GETSELECTIONS);
+    ranges.reserve(static_cast<std::size_t>(count));
+    for (unsigned long i = 0; i < static_cast<unsigned long>(count); ++i) {
+        const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONNSTART, i));
+        const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONNEND, i));
+        if (end > start)
+            ranges.push_back({start, end});
+    }
+    std::ranges::sort(ranges, {}, &TTextRange::start);
+    return ranges;
+}
+
 void TRichEdit::Select(std::size_t start, std::size_t length)
 {
     SendScintilla(SCI_SETSEL, static_cast<unsigned long>(start), static_cast<long>(start + length));

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 class QColor;
 class QFont;
@@ -12,6 +13,7 @@ class QsciPrinter;
 class TDocument;
 struct TShownPlace;
 struct TTextPlace;
+struct TTextRange;
 class TWordWrapSwitch;
 
 // The document editor: a view of a document (TDocument), plain text only. It takes the keys,
@@ -54,6 +56,9 @@ public:
     std::size_t SelectionStart() const;
     std::size_t SelectionEnd() const;
     void Select(std::size_t start, std::size_t length);
+    // The parts of the text selected, in order, empty ones left out: one for a stream selection,
+    // one a line for a rectangular one.
+    std::vector<TTextRange> SelectedRanges() const;
 
     // Replaces the selection with the text as one undo step; the caret follows the new text.
     void ReplaceSelection(std::string_view text);

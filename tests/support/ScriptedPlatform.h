@@ -59,6 +59,10 @@ public:
     std::deque<std::optional<QString>> lineAnswers;
     // The proposal and prompt each go-to-line dialog was opened with.
     std::vector<TLineDialog> lineProposals;
+    // Answers for the angle conversion dialog, in order: a choice confirms, nullopt cancels.
+    std::deque<std::optional<TAngleDialog>> angleAnswers;
+    // The choice each angle conversion dialog was opened with.
+    std::vector<TAngleDialog> angleProposals;
     // Where printing goes; no default printer when empty.
     QString pdfPath;
     // The user cancels the print dialog that asks where the PDF file goes.
@@ -161,6 +165,21 @@ public:
         }
     }
 
+    bool RunAngleDialog(QWidget*, TAngleDialog& dialog) override
+    {
+        angleProposals.push_back(dialog);
+        if (angleAnswers.empty()) {
+            ADD_FAILURE() << "an angle conversion dialog the test did not expect";
+            return false;
+        }
+        const std::optional<TAngleDialog> answer = angleAnswers.front();
+        angleAnswers.pop_front();
+        if (!answer)
+            return false;
+        dialog = *answer;
+        return true;
+    }
+
     void RunPrinterSetup(QWidget*) override
     {
         Printer();
@@ -233,6 +252,7 @@ public:
         EXPECT_TRUE(fontAnswers.empty()) << fontAnswers.size() << " scripted font dialog answer(s) left";
         EXPECT_TRUE(progressAnswers.empty()) << progressAnswers.size() << " scripted progress window(s) left";
         EXPECT_TRUE(lineAnswers.empty()) << lineAnswers.size() << " scripted go-to-line answer(s) left";
+        EXPECT_TRUE(angleAnswers.empty()) << angleAnswers.size() << " scripted angle dialog answer(s) left";
     }
 
     std::unique_ptr<QsciPrinter> printer;

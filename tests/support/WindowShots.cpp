@@ -1,3 +1,4 @@
+#include "platform/AngleDialog.h"
 #include "platform/Application.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltCalcU.h"
@@ -44,7 +45,7 @@ void Settle(QWidget* window)
 }  // namespace
 
 // Saves PNG pictures of the main window, of each of its menus opened, of the
-// converter and of the About window into the folder given as the argument,
+// converter, of the About window and of the angle conversion dialog into the folder given as the argument,
 // for a person to look at. Run it in an X server (see screenshots.sh).
 int main(int argc, char* argv[])
 {
@@ -85,5 +86,12 @@ int main(int argc, char* argv[])
     saved = SavePicture(application.primaryScreen()->grabWindow(0).toImage(),
                         output.filePath(QStringLiteral("screen.png"))) &&
             saved;
+
+    // As the first use of the command opens it, shown without its modal loop.
+    TAngleDialog choice;
+    TAngleFormDialog angles(MarvoltMain, choice);
+    angles.show();
+    Settle(&angles);
+    saved = SavePicture(angles.grab().toImage(), output.filePath(QStringLiteral("angle-dialog.png"))) && saved;
     return saved ? 0 : 1;
 }

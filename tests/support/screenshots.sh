@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Pictures of the main window, its menus, the converter and the About window,
+# Pictures of the main window, its menus, the converter, the About window and the angle dialog,
 # taken in a private Xvfb:  tests/support/screenshots.sh BUILD_FOLDER OUTPUT_FOLDER
 # The README shows some of them, copied into docs/.
 set -euo pipefail

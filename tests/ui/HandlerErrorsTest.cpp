@@ -43,6 +43,11 @@ public:
         FailIf("RunLineDialog");
         return TScriptedPlatform::RunLineDialog(owner, dialog);
     }
+    bool RunAngleDialog(QWidget* owner, TAngleDialog& dialog) override
+    {
+        FailIf("RunAngleDialog");
+        return TScriptedPlatform::RunAngleDialog(owner, dialog);
+    }
     void RunPrinterSetup(QWidget* owner) override
     {
         FailIf("RunPrinterSetup");
@@ -103,6 +108,12 @@ void Nothing(TMarvoltMain&) {}
 void Modify(TMarvoltMain& window)
 {
     TypeText(window.MainMemo, QStringLiteral("пункт"));
+}
+
+void SelectAngle(TMarvoltMain& window)
+{
+    window.MainMemo->setText(QStringLiteral("12/30/0"));
+    window.MainMemo->SelectAll();
 }
 
 void SeekAbsentText(TMarvoltMain& window)
@@ -185,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         Handler{"FindGoToLineClick", "RunLineDialog", Nothing, [](TMarvoltMain& w) { Trigger(w, "FindGoToLine"); }},
         Handler{"MainMemoFileDrop", "MessageBox", Modify, DropFile},
         Handler{"HelpHelpClick", "OpenFile", Nothing, [](TMarvoltMain& w) { Trigger(w, "HelpHelp"); }},
-        Handler{"ToolsCalcClick", "StartProgram", Nothing, [](TMarvoltMain& w) { Trigger(w, "ToolsCalc"); }}),
+        Handler{"ToolsCalcClick", "StartProgram", Nothing, [](TMarvoltMain& w) { Trigger(w, "ToolsCalc"); }},
+        Handler{"ToolsAnglesClick", "RunAngleDialog", SelectAngle, [](TMarvoltMain& w) { Trigger(w, "ToolsAngles"); }}),
     [](const ::testing::TestParamInfo<Handler>& info) { return std::string(info.param.name); });
 
 using ConverterHandlerTest = MainWindowFixture;

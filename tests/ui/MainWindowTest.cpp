@@ -44,6 +44,7 @@ const MenuItem Menu[] = {
     {"FindMenu", "FindGoToLine", "Перейти к строке...", "Ctrl+G"},
     {"ToolsMenu", "ToolsValue", "&Перевод величин", ""},
     {"ToolsMenu", "ToolsCalc", "&Калькулятор Windows", ""},
+    {"ToolsMenu", "ToolsAngles", "Перевести &углы в выделении...", "F6"},
     {"HelpMenu", "HelpHelp", "&Помощь", "F1"},
     {"HelpMenu", "HelpAbout", "Про программу", ""},
 };
@@ -115,7 +116,8 @@ TEST_F(MainWindowTest, TabInTheEditorInsertsATab)
 // Ctrl+Z, Ctrl+X, Ctrl+C and Ctrl+V are also the editor's own keys; the menu must win.
 TEST_F(MainWindowTest, MenuShortcutsWinOverTheEditorsKeys)
 {
-    // F1 and F3 each end in a message box: no help file here, nothing to find.
+    // F1 and F3 each end in a message box: no help file here, nothing to find; so does F6, with
+    // nothing selected.
     const QTemporaryDir noHelp;
     StartDir = noHelp.path();
     ShowActive();
@@ -125,7 +127,9 @@ TEST_F(MainWindowTest, MenuShortcutsWinOverTheEditorsKeys)
         if (!*item.shortcut || QLatin1String(item.menu) == QLatin1String("FileMenu"))
             continue;
         SCOPED_TRACE(item.name);
-        if (QLatin1String(item.name) == QLatin1String("HelpHelp") || QLatin1String(item.name) == QLatin1String("FindNext"))
+        if (QLatin1String(item.name) == QLatin1String("HelpHelp") ||
+            QLatin1String(item.name) == QLatin1String("FindNext") ||
+            QLatin1String(item.name) == QLatin1String("ToolsAngles"))
             platform->boxAnswers = {TMessageAnswer::Ok};
         QAction* action = Action(item.name);
         QSignalSpy triggered(action, &QAction::triggered);

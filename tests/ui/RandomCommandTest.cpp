@@ -1,4 +1,6 @@
+#include "core/TextAngles.h"
 #include "core/TextEncoding.h"
+#include "core/TextRoom.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
@@ -451,7 +453,7 @@ std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const 
 enum class TKind {
     Type, Delete, Backspace, Cut, Copy, Paste, DeleteSelection, Undo, ReplaceAll, WordWrap, GoToLine,
     DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable, OpenWrittenElsewhere, OtherProgramWrites, ComeBack, Reopen,
-    SaveEncoding, ConvertLineBreaks
+    SaveEncoding, ConvertLineBreaks, ConvertAngles
 };
 
 struct TCommand {
@@ -487,6 +489,8 @@ struct TCommand {
     TEncoding reopenEncoding = TEncoding::Windows1251;
     TFileEncoding saveEncoding;
     TLineBreak lineBreak = TLineBreak::CrLf;
+    // The angles of the selection: the dialog's choice, none when it is cancelled.
+    std::optional<TAngleDialog> angles;
     // A question about another program's change answered with its first button (read the file
     // again, or write over it), or with the one that keeps the text or the file.
     bool firstChoice = false;
@@ -540,6 +544,7 @@ struct TScript {
     std::vector<QString> choices;
     std::vector<std::optional<QString>> fileDialogs;  // names; none cancels
     std::vector<std::optional<QString>> lineDialogs;
+    std::vector<std::optional<TAngleDialog>> angleDialogs;
     int progresses = 0;
     std::optional<QString> status;
     // The windows in the order they come, for the report.
@@ -607,6 +612,14 @@ std::string Describe(const TCommand& c, const TScript& script)
     case TKind::Reopen: out << "reopen in " << EncodingCaption(c.reopenEncoding); break;
     case TKind::SaveEncoding: out << "save in " << SaveEncodingCaption(c.saveEncoding); break;
     case TKind::ConvertLineBreaks: out << "line breaks to " << LineBreakCaption(c.lineBreak); break;
+    case TKind::ConvertAngles:
+        out << "convert the angles of " << range();
+        if (c.angles)
+            out << " from unit " << int(c.angles->From) << " to " << int(c.angles->To)
+                << (c.angles->Symbols ? " with symbols, seconds to " + std::to_string(c.angles->SecondsDecimals) : "");
+        else
+            out << ", cancelled";
+        break;
     }
     for (const std::string& window : script.windows)
         out << "; " << window;
@@ -837,6 +850,51 @@ void ReplaceAll(TWindowModel& m, const TCommand& c, TScript& script)
     m.caret.reset();
 }
 
+// The model converts with the core's routine, which the core's tests hold to the converter; what
+// it checks here is the window's part: the selection, the one step, the status bar.
+void ConvertAnglesIn(TWindowModel& m, const TCommand& c, TScript& script)
+{
+    m.caret = c.end;
+    if (c.start == c.end) {
+        script.Box("the angles need a selection", TMessageAnswer::Ok);
+        return;
+    }
+    script.angleDialogs.push_back(c.angles);
+    script.windows.push_back(c.angles ? "angle dialog: OK" : "angle dialog: cancelled");
+    if (!c.angles)
+        return;
+    struct TStringRoom : TTextRoom {
+        std::string text;
+        std::size_t asked = 0;
+        char* Room(std::size_t size) override
+        {
+            text.resize(text.size() + (asked = size));
+            return text.data() + text.size() - size;
+        }
+        void Written(std::size_t size) override { text.resize(text.size() - asked + size); }
+    } room;
+    const TAngleForm form{c.angles->From, c.angles->To,
+                          c.angles->Symbols ? std::optional(c.angles->SecondsDecimals) : std::nullopt};
+    const TTextRange range{c.start, c.end};
+    const TAnglesConverted converted = ConvertAngles(m.document.Text(), {&range, 1}, form, c.end, room);
+    QString status = QStringLiteral("Переведено углов: %1").arg(converted.converted);
+    if (converted.converted != 0)
+        m.document.ReplaceWholeText(std::move(room.text), m.document.LineBreak());
+    m.caret = converted.position;
+    if (converted.refused != 0) {
+        const std::string& text = m.document.Text();
+        const std::size_t line = LineAt(text, converted.firstRefused);
+        const std::size_t lineStart = LineStart(text, line);
+        const auto column =
+            QString::fromStdString(text.substr(lineStart, converted.firstRefused - lineStart)).toUcs4().size() + 1;
+        status += QStringLiteral(", не переведено: %1 (первое — строка %2, столбец %3)")
+                      .arg(converted.refused)
+                      .arg(line)
+                      .arg(column);
+    }
+    script.status = status;
+}
+
 void Type(TWindowModel& m, const TCommand& c)
 {
     std::size_t place = c.start;
@@ -937,6 +995,7 @@ TScript Apply(TWindowModel& m, const TCommand& c)
     case TKind::Reopen: Reopen(m, c, script); break;
     case TKind::SaveEncoding: ChooseSaveEncoding(m, c); break;
     case TKind::ConvertLineBreaks: ConvertLineBreaksIn(m, c); break;
+    case TKind::ConvertAngles: ConvertAnglesIn(m, c, script); break;
     }
     return script;
 }
@@ -963,7 +1022,8 @@ bool Fits(const TWindowModel& m, const TCommand& c)
         fits = text.find('\0', c.start) >= c.end;
         [[fallthrough]];
     case TKind::DeleteSelection: fits = fits && c.start < c.end && isPlace(c.start) && isPlace(c.end); break;
-    case TKind::Paste: fits = c.start <= c.end && isPlace(c.start) && isPlace(c.end); break;
+    case TKind::Paste:
+    case TKind::ConvertAngles: fits = c.start <= c.end && isPlace(c.start) && isPlace(c.end); break;
     case TKind::GoToLine: {
         bool number = false;
         const int refused = c.refusedLine ? c.refusedLine->toInt(&number) : 0;
@@ -1025,6 +1085,7 @@ const std::pair<TKind, int> KindWeights[] = {
     {TKind::Reopen, 2},
     {TKind::SaveEncoding, 2},
     {TKind::ConvertLineBreaks, 2},
+    {TKind::ConvertAngles, 3},
 };
 
 class TCommandGenerator {
@@ -1093,6 +1154,7 @@ private:
             break;
         case TKind::SaveEncoding: c.saveEncoding = SaveEncodings[Number(0, static_cast<int>(std::size(SaveEncodings)) - 1)].first; break;
         case TKind::ConvertLineBreaks: c.lineBreak = LineBreakItems[Number(0, 2)].first; break;
+        case TKind::ConvertAngles: FillConvertAngles(c, text); break;
         default: break;
         }
         c.firstChoice = Number(0, 1) == 0;
@@ -1168,6 +1230,18 @@ private:
         c.writtenIn = SaveEncodings[Number(0, static_cast<int>(std::size(SaveEncodings)) - 1)].first;
         c.written = Encoded(c.text, c.writtenIn);
         c.openName = ElsewhereNames[Number(0, 1)];
+    }
+
+    // Mostly a selection, now and then none; mostly OK, with any units and either form.
+    void FillConvertAngles(TCommand& c, const std::string& text)
+    {
+        c.start = Place(text);
+        c.end = Number(0, 5) == 0 ? c.start : Place(text);
+        if (c.start > c.end)
+            std::swap(c.start, c.end);
+        if (Number(0, 5) > 0)
+            c.angles =
+                TAngleDialog{TAngleUnit(Number(0, 3)), TAngleUnit(Number(0, 3)), Number(0, 2) == 0, Number(0, 3)};
     }
 
     void FillGoToLine(TCommand& c, std::size_t lines)
@@ -1371,6 +1445,7 @@ protected:
         for (const auto& name : script.fileDialogs)
             platform->dialogAnswers.push_back(name ? std::optional(m.PathOf(*name)) : std::nullopt);
         platform->lineAnswers.assign(script.lineDialogs.begin(), script.lineDialogs.end());
+        platform->angleAnswers.assign(script.angleDialogs.begin(), script.angleDialogs.end());
         platform->progressAnswers.assign(script.progresses, std::nullopt);
     }
 
@@ -1429,6 +1504,7 @@ protected:
         case TKind::Reopen: Choose("EncodingReopen", QString::fromUtf8(EncodingCaption(c.reopenEncoding))); break;
         case TKind::SaveEncoding: Choose("EncodingSave", QString::fromUtf8(SaveEncodingCaption(c.saveEncoding))); break;
         case TKind::ConvertLineBreaks: Choose("EncodingLineBreaks", QString::fromUtf8(LineBreakCaption(c.lineBreak))); break;
+        case TKind::ConvertAngles: RunOn(c, "ToolsAngles"); break;
         }
     }
 
@@ -1488,7 +1564,7 @@ protected:
                std::to_string(platform->choices.size() - choicesBefore), std::to_string(script.choices.size()));
         const std::size_t unused = platform->boxAnswers.size() + platform->choiceAnswers.size() +
                                    platform->dialogAnswers.size() + platform->lineAnswers.size() +
-                                   platform->progressAnswers.size();
+                                   platform->progressAnswers.size() + platform->angleAnswers.size();
         expect(unused == 0, "the count of scripted answers no window took", std::to_string(unused), "0");
         if (script.status) {
             const QString status = window->statusBar()->currentMessage();
