@@ -1,7 +1,9 @@
 #include "platform/Application.h"
+#include "platform/Handlers.h"
 #include "ui/MarvoltU.h"
 
 #include <QFile>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +16,7 @@ int main(int argc, char* argv[])
         // the first counts, a file to open.
         if (argc > 1 && argv[1][0] != '\0')
             MarvoltMain->OpenCommandLineFile(QFile::decodeName(argv[1]));
+        QTimer::singleShot(0, MarvoltMain, [] { RunHandler([] { MarvoltMain->RecoverJournals(); }); });
         application.Run();
     } catch (...) {
         application.HandleException(std::current_exception());
