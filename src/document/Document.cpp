@@ -178,6 +178,9 @@ TDocument::TRecovery TDocument::Recover(const TJournalBase& base, const std::vec
     if (fromFile) {
         if (!Open(path, progress, base.encoding.encoding))
             return {};
+        // The style the document had, which a file without line breaks does not show.
+        access_->SendScintilla(Base::SCI_SETEOLMODE, static_cast<unsigned long>(EolMode(base.lineBreak)));
+        Tell(TDocumentPart::Format);
     } else {
         replaced_.clear();
         encoding_ = base.encoding;

@@ -8,7 +8,9 @@
 #include <QFile>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -53,11 +55,12 @@ std::optional<TJournalFileChecksum> ChecksumOfFile(const QString& path, const st
 TDocumentJournal::TDocumentJournal(TDocument& document, QObject* parent)
     : QObject(parent), document_(document), watcher_(std::make_unique<Base>())
 {
-    watcher_->SendScintilla(Base::SCI_SETMODEVENTMASK, static_cast<unsigned long>(
-                                                           Base::SC_MOD_INSERTTEXT | Base::SC_MOD_DELETETEXT |
-                                                           Base::SC_MOD_BEFOREINSERT | Base::SC_MOD_BEFOREDELETE));
+    // Only the notifications before a change: QScintilla's accessibility counts the characters
+    // from the start of the text on every one after a change, a cost that grows with the text.
+    watcher_->SendScintilla(Base::SCI_SETMODEVENTMASK,
+                            static_cast<unsigned long>(Base::SC_MOD_BEFOREINSERT | Base::SC_MOD_BEFOREDELETE));
     connect(watcher_.get(), &Base::SCN_MODIFIED, this,
-            [this](int position, int type, const char* text, int length) { Edited(position, type, text, length); });
+            [this](int position, int type, const char*, int length) { Edited(position, type, length); });
     connect(&document_, &TDocument::Changed, this, &TDocumentJournal::DocumentChanged);
     connect(&document_, &TDocument::ModifiedChanged, this, &TDocumentJournal::ModifiedChanged);
     DocumentChanged(TDocumentPart::Text | TDocumentPart::File);
@@ -67,31 +70,45 @@ TDocumentJournal::~TDocumentJournal() = default;
 
 void TDocumentJournal::Discard()
 {
+    insertion_.reset();
     if (file_)
         file_->Remove();
     file_.reset();
     failed_ = false;
 }
 
-// Before an edit the text is still the one the journal starts from; after it, the edit is known.
-void TDocumentJournal::Edited(int position, int type, const char* text, int length)
+// Before an edit the text is still the one the journal starts from, and the edit before is whole.
+void TDocumentJournal::Edited(int position, int type, int length)
 {
-    if (failed_)
+    WriteInsertion();
+    if (failed_ || (!file_ && !Begin(false)))
         return;
-    if (type & (Base::SC_MOD_BEFOREINSERT | Base::SC_MOD_BEFOREDELETE)) {
-        if (!file_)
-            Begin(false);
+    const auto at = static_cast<std::size_t>(position);
+    const auto size = static_cast<std::size_t>(length);
+    if (type & Base::SC_MOD_BEFOREDELETE) {
+        Write({Journal::RemoveRecord(at, size)});
         return;
     }
-    const auto at = static_cast<std::size_t>(position);
-    if (type & Base::SC_MOD_INSERTTEXT)
-        Write({Journal::InsertRecord(at, std::string_view(text, static_cast<std::size_t>(length)))});
-    else if (type & Base::SC_MOD_DELETETEXT)
-        Write({Journal::RemoveRecord(at, static_cast<std::size_t>(length))});
+    insertion_ = TInsertion{at, size};
+    QMetaObject::invokeMethod(this, &TDocumentJournal::WriteInsertion, Qt::QueuedConnection);
+}
+
+// Read through the watcher, which still shows the Scintilla document of the insertion when
+// another has just taken its place.
+void TDocumentJournal::WriteInsertion()
+{
+    if (!insertion_)
+        return;
+    const TInsertion insertion = *std::exchange(insertion_, std::nullopt);
+    const auto* text = reinterpret_cast<const char*>(static_cast<std::intptr_t>(
+        watcher_->SendScintilla(Base::SCI_GETRANGEPOINTER, static_cast<unsigned long>(insertion.position),
+                                static_cast<long>(insertion.length))));
+    Write({Journal::InsertRecord(insertion.position, std::string_view(text, insertion.length))});
 }
 
 void TDocumentJournal::DocumentChanged(TDocumentParts parts)
 {
+    WriteInsertion();
     if (parts.testFlag(TDocumentPart::Text))
         watcher_->SendScintilla(Base::SCI_SETDOCPOINTER, 0UL, document_.ScintillaDocument());
     // The document starts again from a file or from nothing: what came before is saved or

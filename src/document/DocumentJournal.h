@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <cstddef>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -41,7 +42,15 @@ signals:
     void Failed(const QString& message);
 
 private:
-    void Edited(int position, int type, const char* text, int length);
+    // An insertion is known before it is made, its text only after: it is written at the next
+    // change, or at the end of the event loop's turn, whichever comes first.
+    struct TInsertion {
+        std::size_t position;
+        std::size_t length;
+    };
+
+    void Edited(int position, int type, int length);
+    void WriteInsertion();
     void DocumentChanged(TDocumentParts parts);
     void ModifiedChanged(bool modified);
     // Begins the journal with the base; the text as it is now follows unless the file still
@@ -56,5 +65,6 @@ private:
     std::unique_ptr<QsciScintillaBase> watcher_;
     TJournalBase base_;
     std::unique_ptr<TJournalFile> file_;
+    std::optional<TInsertion> insertion_;
     bool failed_ = false;
 };

@@ -8,6 +8,7 @@
 #include "support/TemporaryFolderTest.h"
 #include "widgets/RichEdit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,7 @@ protected:
     // document's own journal does not count.
     void ExpectRebuilt(const std::string& label)
     {
+        EndTurn();
         const std::string bytes = JournalBytes();
         const TJournalContents contents = Journal::Read(bytes);
         ASSERT_TRUE(contents.base) << label;
@@ -176,6 +178,8 @@ protected:
     }
 
     void Type(const char* text) { view.ReplaceSelection(text); }
+    // The end of the event loop's turn, when the last insertion is written.
+    void EndTurn() { QCoreApplication::sendPostedEvents(&journal); }
 
     TDocument document;
     TDocumentJournal journal{document};
@@ -183,8 +187,7 @@ protected:
     QString filePath;
 };
 
-// Read at once after each step, with no turn of the event loop: every change is in the file as
-// soon as it is made.
+// Read after each step and the end of its event loop's turn: every change is in the file by then.
 TEST_F(DocumentJournalTest, EveryChangeIsInTheJournalAtOnceAndRebuildsTheDocument)
 {
     const struct {
@@ -274,6 +277,7 @@ TEST_F(DocumentJournalTest, OnlyTheJournalOfAProgramThatIsGoneIsAnOrphan)
     TRichEdit otherView;
     otherView.SetDocument(*other);
     otherView.ReplaceSelection("Пункт 9");
+    QCoreApplication::sendPostedEvents(otherJournal.get());
     ASSERT_EQ(Journals().size(), 1);
     EXPECT_TRUE(TJournalFile::Orphans().empty());
     // Dropped as a kill would drop it: nothing is removed.
@@ -308,6 +312,7 @@ TEST_F(DocumentJournalTest, AWholeTextStandsForTheFileFromThenOn)
     document.ReplaceAll(TSearchPattern(",", false, true), ".", view.Place());
     Type("ё");
     WriteBytes(filePath, "другой текст");
+    EndTurn();
     EXPECT_FALSE(Journal::Read(JournalBytes()).NeedsBaseFile());
     ExpectRebuilt("file changed after Replace all");
 }

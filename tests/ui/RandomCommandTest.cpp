@@ -1,4 +1,5 @@
 #include "core/TextEncoding.h"
+#include "document/DocumentJournal.h"
 #include "platform/JournalFile.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
@@ -72,6 +73,9 @@ protected:
     // starts and offers what the old one left.
     void Crash()
     {
+        // The end of the last keystroke's turn of the event loop, which a kill a moment later
+        // lets pass.
+        QCoreApplication::sendPostedEvents(window->MainJournal);
         Application()->SetMainForm(nullptr);
         window.reset();
         window = std::make_unique<TMarvoltMain>(nullptr);
