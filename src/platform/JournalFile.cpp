@@ -59,22 +59,32 @@ TJournalFile::~TJournalFile()
 
 std::unique_ptr<TJournalFile> TJournalFile::Create(std::string_view start)
 {
+    static std::atomic<int> made{0};
     const QString folder = MadeRecoveryFolder();
-    // The time first, so that journals changed in the same tick of the file clock keep their order.
-    const QString name = QStringLiteral("%1/%2-%3")
+    // The time first, so that journals changed in the same tick of the file clock keep their
+    // order; the count tells apart two made by this program within a millisecond.
+    const QString name = QStringLiteral("%1/%2-%3-%4")
                              .arg(folder)
                              .arg(QDateTime::currentMSecsSinceEpoch())
-                             .arg(QCoreApplication::applicationPid());
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(made++);
     std::unique_ptr<TJournalFile> journal(new TJournalFile);
     journal->file_.setFileName(name + NewSuffix);
-    if (!journal->file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered) || !journal->Lock())
+    if (!journal->file_.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered))
         throw EFCreateError(journal->file_.fileName().toStdString());
-    journal->Append({start});
     // Locked and whole before another program can find it under its name; renamed by path, as
     // QFile::rename would close it.
     journal->path_ = name + JournalSuffix;
-    if (!QFile::rename(journal->file_.fileName(), journal->path_))
-        throw EFCreateError(journal->path_.toStdString());
+    try {
+        if (!journal->Lock())
+            throw EFCreateError(journal->file_.fileName().toStdString());
+        journal->Append({start});
+        if (!QFile::rename(journal->file_.fileName(), journal->path_))
+            throw EFCreateError(journal->path_.toStdString());
+    } catch (...) {
+        journal->file_.remove();
+        throw;
+    }
     journal->folderUnsynced_ = true;
     journal->StartSyncing();
     return journal;
