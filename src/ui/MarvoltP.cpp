@@ -16,7 +16,8 @@ int main(int argc, char* argv[])
         // the first counts, a file to open.
         if (argc > 1 && argv[1][0] != '\0')
             MarvoltMain->OpenCommandLineFile(QFile::decodeName(argv[1]));
-        QTimer::singleShot(0, MarvoltMain, [] { RunHandler([] { MarvoltMain->RecoverJournals(); }); });
+        else
+            QTimer::singleShot(0, MarvoltMain, [] { RunHandler([] { MarvoltMain->RecoverJournals(); }); });
         application.Run();
     } catch (...) {
         application.HandleException(std::current_exception());

@@ -248,7 +248,10 @@ bool TMarvoltMain::OpenDocument(const QString& path, std::optional<TEncoding> en
 void TMarvoltMain::OpenCommandLineFile(const QString& argument)
 {
     const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
-    QTimer::singleShot(0, this, [this, path] { RunHandler([this, &path] { OpenDocument(path); }); });
+    QTimer::singleShot(0, this, [this, path] {
+        RunHandler([this, &path] { OpenDocument(path); });
+        RunHandler([this] { RecoverJournals(); });
+    });
 }
 
 void TMarvoltMain::RecoverJournals()
@@ -257,7 +260,8 @@ void TMarvoltMain::RecoverJournals()
     recovery.MayReplaceDocument = [this] { return SaveOrDiscardChanges(); };
     recovery.Recover = [this](const TJournalContents& journal, bool fromFile) {
         const auto work = MainOtherProgramChanges->Working();
-        const QString name = QFileInfo(QString::fromStdString(journal.base->path)).fileName();
+        const QString path = QString::fromStdString(journal.base->path);
+        const QString name = path.isEmpty() ? UntitledName : QFileInfo(path).fileName();
         const auto progress = Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(name), true);
         return MainDocument->Recover(*journal.base, journal.changes, fromFile,
                                      [&progress](qint64 done, qint64 total) { return progress->Step(done, total); });

@@ -52,10 +52,11 @@ public:
     TFontDialog MainFontDialog;
 
     // Opens the file named on the command line as Open would, once the message
-    // loop runs; a relative path is taken from the working directory of now.
+    // loop runs; a relative path is taken from the working directory of now. The recovery
+    // journals are offered once it is open, never from inside its progress window's loop.
     void OpenCommandLineFile(const QString& argument);
     // Offers, one after another, the unsaved texts of programs that ended without saving them;
-    // run at start, after the command line's file.
+    // run at start.
     void RecoverJournals();
 
     // The handlers of the menu, the find and replace dialogs, the editor and the close request.

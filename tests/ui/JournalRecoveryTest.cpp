@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
-        QDir(RecoveryFolder()).removeRecursively();
         ASSERT_TRUE(folder.isValid());
         path = QDir::toNativeSeparators(folder.filePath(QStringLiteral("пикеты.txt")));
         WriteBytes(path, EncodeText("Пункт 1\t512,30\t348,10\r\nПункт 2\t1000,05\t-7,25\r\n", {}));

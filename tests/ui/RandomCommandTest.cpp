@@ -1,6 +1,5 @@
 #include "core/TextEncoding.h"
 #include "document/DocumentJournal.h"
-#include "platform/JournalFile.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
@@ -64,8 +63,6 @@ protected:
     void FreshWindow()
     {
         TearDown();
-        // A run starts with no journal that an earlier run left.
-        QDir(RecoveryFolder()).removeRecursively();
         SetUp();
     }
 
