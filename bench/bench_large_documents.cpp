@@ -20,6 +20,7 @@
 #include "core/Utf8.h"
 #include "document/Document.h"
 #include "platform/Application.h"
+#include "platform/JournalFile.h"
 #include "support/ScriptedPlatform.h"
 #include "ui/FindDialog.h"
 #include "ui/MarvoltU.h"
@@ -72,6 +73,8 @@ constexpr std::string_view kMissSameCase = "Пункт ГГС Липки";
 constexpr std::string_view kMissOtherCase = "ПУНКТ ГГС ЛИПКИ";
 
 constexpr int kKeystrokes = 21;
+// Typed into the file with its recovery journal on.
+constexpr int kJournalKeystrokes = 1000;
 // Narrower than a coordinate line.
 constexpr int kNarrowWidth = 200;
 
@@ -471,6 +474,47 @@ int MeasureWrapEnd(const QString& path)
     return 0;
 }
 
+// The recovery journal: keystrokes typed into the file, the journal's size after them, and the
+// recovery by a window started after the first one is dropped as a kill would drop it, beside
+// the open of the same file in the same process.
+int MeasureJournal(const QString& path)
+{
+    // The journals that the other measurements' windows left behind would be offered first.
+    QDir(RecoveryFolder()).removeRecursively();
+    auto scripted = std::make_unique<TScriptedPlatform>();
+    TScriptedPlatform& platform = *scripted;
+    Application()->SetPlatform(std::move(scripted));
+    auto window = std::make_unique<TMarvoltMain>(nullptr);
+    std::string text;
+    {
+        TRichEdit* editor = window->MainMemo;
+        PaintWatch watch(editor->viewport());
+        ShowAndSettle(window.get(), watch);
+        OpenTimed(*window, platform, watch, path);
+        editor->Select(editor->Document().Text().size() / 2, 0);
+        const std::vector<double> typed = TypeDigits(editor, watch, kJournalKeystrokes);
+        Report("keystroke_median_seconds", Median(typed));
+        Report("keystroke_max_seconds", *std::max_element(typed.begin(), typed.end()));
+        double journal = 0;
+        for (const QFileInfo& file : QDir(RecoveryFolder()).entryInfoList({QStringLiteral("*.journal")}, QDir::Files))
+            journal += double(file.size());
+        Report("journal_bytes", journal);
+        text = window->MainDocument->Text();
+    }
+    window.reset();
+    TMarvoltMain recovering(nullptr);
+    PaintWatch watch(recovering.MainMemo->viewport());
+    ShowAndSettle(&recovering, watch);
+    platform.choiceAnswers.push_back(QStringLiteral("Восстановить"));
+    platform.progressAnswers.push_back(std::nullopt);
+    Report("recover_seconds", watch.Time([&] { recovering.RecoverJournals(); }));
+    if (recovering.MainDocument->Text() != text) {
+        std::fprintf(stderr, "the recovered text differs from the text typed\n");
+        return 1;
+    }
+    return 0;
+}
+
 int Measure(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -479,9 +523,11 @@ int Measure(int argc, char** argv)
     const QString path = QString::fromLocal8Bit(argv[3]);
     const QString work = QString::fromLocal8Bit(argv[4]);
     if (kind == "plain" || kind == "ours" || kind == "ours_long_line" || kind == "ours_wrap_end" ||
-        kind == "ours_open_save" || kind == "ours_angles") {
+        kind == "ours_open_save" || kind == "ours_angles" || kind == "journal") {
         TApplication application(argc, argv);
         application.Initialize();
+        if (kind == "journal")
+            return MeasureJournal(path);
         if (kind == "ours_open_save")
             return MeasureOpenSave(path, work);
         if (kind == "ours_long_line")
@@ -744,6 +790,9 @@ Figures Summarize(const SizeResult& result, bool withPlain)
     summary["find_mbps"] = std::min(f.at("ours.find_miss_case_mbps"), f.at("ours.find_miss_nocase_mbps"));
     summary["keystroke_ms"] = f.at("ours.keystroke_end_median_seconds") * 1e3;
     summary["keystroke_wrapping_slowest_ms"] = f.at("ours.keystroke_wrapping_max_seconds") * 1e3;
+    summary["journal_keystroke_slowest_ms"] = f.at("journal.keystroke_max_seconds") * 1e3;
+    summary["journal_kib"] = f.at("journal.journal_bytes") / 1024;
+    summary["recover_ratio"] = f.at("journal.recover_seconds") / f.at("journal.open_seconds");
     summary["save_ratio"] = f.at("ours.save_seconds") / f.at("encode_write.seconds");
     summary["replace_all_ratio"] = f.at("ours.replace_all_seconds") / f.at("ours.open_seconds");
     summary["replace_all_first_ratio"] = f.at("ours.replace_all_first_seconds") / f.at("ours.open_seconds");
@@ -766,6 +815,9 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
     };
     const auto AtLeast = [&](double value, double goal) {
         return goals ? Goal(value >= goal, "goal ≥ %g", goal) : std::string();
+    };
+    const auto Below = [&](double value, double goal) {
+        return goals ? Goal(value < goal, "goal < %g", goal) : std::string();
     };
     // The gigabyte file has goals of its own for the open, its memory, Replace all and typing.
     const bool gigabyte = result.megabytes >= 1000;
@@ -829,6 +881,12 @@ void PrintTable(const SizeResult& result, bool withPlain, int runs, bool byteExa
         AtMost(s.at("keystroke_ms"), 1));
     Row("keystroke at the end with the repaint, slowest", Ms(f.at("ours.keystroke_end_max_seconds")));
     Row("keystroke in the middle, the first (moves the gap)", Ms(f.at("ours.keystroke_middle_first_seconds")));
+    Row("recovery journal: 1 000 keystrokes in the middle, median", Ms(f.at("journal.keystroke_median_seconds")));
+    Row("  the slowest of them: journal_keystroke_slowest_ms", Ms(f.at("journal.keystroke_max_seconds")));
+    Row("  the journal after them: journal_kib", Format("%.1f KiB", s.at("journal_kib")), Below(s.at("journal_kib"), 64));
+    Row("  recovery after a kill, to first paint", Sec(f.at("journal.recover_seconds")));
+    Row("  ÷ open of the same process: recover_ratio", Format("%.2f", s.at("recover_ratio")),
+        AtMost(s.at("recover_ratio"), 2));
     Row("keystroke in the middle, median", Ms(f.at("ours.keystroke_middle_median_seconds")));
     Row("word wrap on, every line fits the window, to first paint", Ms(f.at("ours.wrap_on_seconds")));
     Row("  keystroke, median", Ms(f.at("ours.keystroke_wrap_on_median_seconds")));
@@ -1068,6 +1126,8 @@ int RunAll(int argc, char** argv)
         std::fprintf(stderr, "cannot create a temporary folder\n");
         return 1;
     }
+    // The measurements' recovery journals go with the work folder, never into the user's.
+    qputenv("XDG_STATE_HOME", work.filePath(QStringLiteral("state")).toLocal8Bit());
 
     std::printf("Large documents: times are the best of the runs, memory the highest; MB = 10^6 bytes.\n");
     std::vector<SizeResult> results;
@@ -1080,7 +1140,7 @@ int RunAll(int argc, char** argv)
         // The runs alternate between the measurements, so that a busy spell of the machine
         // falls on baselines and ours alike.
         for (int run = 0; run < sizeRuns; ++run) {
-            for (const char* kind : {"read", "decode", "read_decode", "open_limit", "encode_write", "ours"})
+            for (const char* kind : {"read", "decode", "read_decode", "open_limit", "encode_write", "ours", "journal"})
                 Merge(result.figures, kind, RunChild(QString::fromLatin1(kind), path, work.path()));
         }
         const bool byteExact = SameBytes(path, work.filePath(QStringLiteral("saved.txt")));
@@ -1105,7 +1165,8 @@ int RunAll(int argc, char** argv)
     const Figures summary = Summarize(*headline, headline->megabytes < kHugeMegabytes);
     for (const char* name :
          {"open_ratio", "rss_ratio", "find_mbps", "keystroke_ms", "keystroke_wrapping_slowest_ms", "save_ratio",
-          "replace_all_ratio", "replace_all_peak_ratio", "qplaintextedit_speedup"}) {
+          "replace_all_ratio", "replace_all_peak_ratio", "qplaintextedit_speedup", "journal_keystroke_slowest_ms",
+          "journal_kib", "recover_ratio"}) {
         if (const auto figure = summary.find(name); figure != summary.end())
             std::printf("%s %.4g\n", name, figure->second);
     }

@@ -4,6 +4,7 @@
 #include "core/Exceptions.h"
 #include "core/TextSearch.h"
 #include "document/DocumentBuilder.h"
+#include "document/JournalFormat.h"
 
 #include <Qsci/qsciscintillabase.h>
 
@@ -170,6 +171,72 @@ bool TDocument::Open(const QString& path, const ReadProgress& progress, std::opt
     Show(text->Document(*access_));
     Tell(TDocumentPart::Text | TDocumentPart::Format | BelongTo(path, stamp));
     return true;
+}
+
+TDocument::TRecovery TDocument::Recover(const TJournalBase& base, const std::vector<TJournalChange>& changes,
+                                        bool fromFile, const ReadProgress& progress)
+{
+    const QString path = QString::fromStdString(base.path);
+    if (fromFile) {
+        if (!Open(path, progress, base.encoding.encoding))
+            return {};
+        // The style the document had, which a file without line breaks does not show.
+        access_->SendScintilla(Base::SCI_SETEOLMODE, static_cast<unsigned long>(EolMode(base.lineBreak)));
+        Tell(TDocumentPart::Format);
+    } else {
+        replaced_.clear();
+        encoding_ = base.encoding;
+        TDocumentBuilder empty(0);
+        empty.SetLineBreak(base.lineBreak);
+        Show(empty.Document(*access_));
+        Tell(TDocumentPart::Text | TDocumentPart::Format | BelongTo(path, base.stamp));
+    }
+    // Outside the undo history: the save point stays at the base until the end, so that a
+    // journal of this program follows the changes as it follows typing.
+    // Without the file, the text starts at the last whole text; the edits before it went into
+    // that text, and only the formats chosen before it still count.
+    std::size_t first = 0;
+    for (std::size_t i = 0; !fromFile && i < changes.size(); ++i) {
+        if (changes[i].kind == TJournalChangeKind::Text)
+            first = i;
+    }
+    bool complete = true;
+    access_->SendScintilla(Base::SCI_SETUNDOCOLLECTION, 0L);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TJournalChange& change = changes[i];
+        if (i < first && change.kind != TJournalChangeKind::Format)
+            continue;
+        // The length alone: the text itself would move Scintilla's gap to the end at each change.
+        const auto length = static_cast<std::uint64_t>(access_->SendScintilla(Base::SCI_GETLENGTH));
+        if (change.kind == TJournalChangeKind::Insert && change.position <= length) {
+            // A target takes a text with NULs, which SCI_INSERTTEXT would cut.
+            access_->SendScintilla(Base::SCI_SETTARGETSTART, static_cast<unsigned long>(change.position));
+            access_->SendScintilla(Base::SCI_SETTARGETEND, static_cast<unsigned long>(change.position));
+            access_->SendScintilla(Base::SCI_REPLACETARGET, static_cast<unsigned long>(change.text.size()),
+                                   change.text.data());
+        } else if (change.kind == TJournalChangeKind::Remove && change.position <= length &&
+                   change.length <= length - change.position) {
+            access_->SendScintilla(Base::SCI_DELETERANGE, static_cast<unsigned long>(change.position),
+                                   static_cast<long>(change.length));
+        } else if (change.kind == TJournalChangeKind::Text) {
+            TDocumentBuilder text(change.text.size(), 0, LineBreak());
+            text.Append(change.text);
+            Show(text.Document(*access_));
+            access_->SendScintilla(Base::SCI_SETUNDOCOLLECTION, 0L);
+            Tell(TDocumentPart::Text);
+        } else if (change.kind == TJournalChangeKind::Format) {
+            encoding_ = change.encoding;
+            access_->SendScintilla(Base::SCI_SETEOLMODE, static_cast<unsigned long>(EolMode(change.lineBreak)));
+            Tell(TDocumentPart::Format);
+        } else {
+            complete = false;
+            break;
+        }
+    }
+    access_->SendScintilla(Base::SCI_SETUNDOCOLLECTION, 1L);
+    access_->SendScintilla(Base::SCI_EMPTYUNDOBUFFER);
+    SetModified(true);
+    return {true, complete};
 }
 
 void TDocument::SaveAs(const QString& path, const WriteProgress& progress)

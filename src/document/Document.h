@@ -23,6 +23,8 @@
 class QsciScintillaBase;
 class TDocumentBuilder;
 class TSearchPattern;
+struct TJournalBase;
+struct TJournalChange;
 
 // Where a text was shown: the caret, the first line in the window and the horizontal scroll.
 struct TShownPlace {
@@ -114,6 +116,18 @@ public:
     // (EConvertError), or a load stopped by the progress (then false), leaves the document as
     // it was.
     bool Open(const QString& path, const ReadProgress& progress = {}, std::optional<TEncoding> encoding = {});
+    // The text that a recovery journal kept, rebuilt: from the base file's text read in its
+    // encoding when fromFile (the caller has made sure that the file still holds it), else from
+    // nothing, then each change in order, up to one that does not fit the text (a damaged
+    // journal), when it returns false. The document belongs to the base's path and stamp and
+    // counts as modified, without undo history. A stopped or failed read of the file is as for
+    // Open, and then nothing is applied.
+    struct TRecovery {
+        bool loaded = false;
+        bool complete = false;
+    };
+    TRecovery Recover(const TJournalBase& base, const std::vector<TJournalChange>& changes, bool fromFile,
+                      const ReadProgress& progress = {});
     // Writes the text to the file in the document's encoding, characters it lacks as '?'; the
     // document then belongs to the file, unmodified. A write that fails throws (DocumentFile.h)
     // and leaves the document as it was.

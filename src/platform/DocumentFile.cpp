@@ -199,13 +199,30 @@ void WriteDocumentFile(const QString& path, std::string_view utf8Text, const TFi
     // a short file in place of the old one, so the buffer is flushed first.
     if (!file->flush())
         throw EWriteError();
-    if (auto* saveFile = dynamic_cast<QSaveFile*>(file.get()); saveFile && !saveFile->commit()) {
-        // The new text is whole but cannot take the file's place: on Windows, while another
-        // program (Excel, say) holds the file open. As when the file cannot be opened at all.
-        if (saveFile->error() == QFileDevice::RenameError)
-            throw EFCreateError(path.toStdString());
-        throw EWriteError();
+    if (auto* saveFile = dynamic_cast<QSaveFile*>(file.get())) {
+        if (!saveFile->commit()) {
+            // The new text is whole but cannot take the file's place: on Windows, while another
+            // program (Excel, say) holds the file open. As when the file cannot be opened at all.
+            if (saveFile->error() == QFileDevice::RenameError)
+                throw EFCreateError(path.toStdString());
+            throw EWriteError();
+        }
+        SyncFolder(QFileInfo(path).absolutePath());
     }
+}
+
+void SyncFolder(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    ::fsync(descriptor);
+    ::close(descriptor);
+#else
+    // Windows offers no sync of a folder.
+    Q_UNUSED(folder);
+#endif
 }
 
 bool FileIsReadOnly(const QString& path)

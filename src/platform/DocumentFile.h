@@ -76,5 +76,9 @@ using WriteProgress = std::function<void(qint64 done, qint64 total)>;
 void WriteDocumentFile(const QString& path, std::string_view utf8Text, const TFileEncoding& encoding = {},
                        const WriteProgress& progress = {});
 
+// Has the folder's entries reach the disk, so that a file just renamed into it keeps its name
+// through a power cut; a failure only leaves that to the system.
+void SyncFolder(const QString& folder);
+
 // True when the file cannot be written over, or when it cannot be found at all.
 bool FileIsReadOnly(const QString& path);

@@ -1,8 +1,10 @@
 #include "platform/Application.h"
+#include "platform/Handlers.h"
 #include "ui/MarvoltU.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -17,6 +19,8 @@ int main(int argc, char* argv[])
         const QStringList arguments = QCoreApplication::arguments();
         if (arguments.size() > 1 && !arguments[1].isEmpty())
             MarvoltMain->OpenCommandLineFile(arguments[1]);
+        else
+            QTimer::singleShot(0, MarvoltMain, [] { RunHandler([] { MarvoltMain->RecoverJournals(); }); });
         application.Run();
     } catch (...) {
         application.HandleException(std::current_exception());

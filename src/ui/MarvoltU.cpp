@@ -5,6 +5,7 @@
 #include "core/TextAngles.h"
 #include "core/TextSearch.h"
 #include "document/Document.h"
+#include "document/DocumentJournal.h"
 #include "document/OtherProgramChanges.h"
 #include "platform/Application.h"
 #include "platform/DocumentFile.h"
@@ -12,6 +13,7 @@
 #include "platform/RegionalSettings.h"
 #include "ui/EncodingMenu.h"
 #include "ui/FindDialog.h"
+#include "ui/JournalRecovery.h"
 #include "ui/MarvoltAboutU.h"
 #include "ui/MarvoltCalcU.h"
 #include "ui/ReplaceDialog.h"
@@ -108,6 +110,9 @@ TMarvoltMain::TMarvoltMain(QWidget* owner) : QMainWindow(owner), ui_(std::make_u
         *MainDocument, Platform(), this, ProductTitle,
         [this](std::function<void()> check) { QTimer::singleShot(0, this, [check] { RunHandler(check); }); });
     MainOtherProgramChanges->Reread = [this] { RereadDocument(); };
+    MainJournal = new TDocumentJournal(*MainDocument, this);
+    // Told from inside an edit, so the box waits for the edit to end.
+    connect(MainJournal, &TDocumentJournal::Failed, this, &TMarvoltMain::ShowError, Qt::QueuedConnection);
     new TMenuAccessKeys(menuBar());
     new TEditorContextMenu(MainMemo, {ui_->EditUndo, ui_->EditCut, ui_->EditCopy, ui_->EditPaste, ui_->EditDel,
                                       ui_->SelectAll});
@@ -250,7 +255,25 @@ bool TMarvoltMain::OpenDocument(const QString& path, std::optional<TEncoding> en
 void TMarvoltMain::OpenCommandLineFile(const QString& argument)
 {
     const QString path = QDir::toNativeSeparators(QDir::cleanPath(QDir::current().absoluteFilePath(argument)));
-    QTimer::singleShot(0, this, [this, path] { RunHandler([this, &path] { OpenDocument(path); }); });
+    QTimer::singleShot(0, this, [this, path] {
+        RunHandler([this, &path] { OpenDocument(path); });
+        RunHandler([this] { RecoverJournals(); });
+    });
+}
+
+void TMarvoltMain::RecoverJournals()
+{
+    TJournalRecovery recovery;
+    recovery.MayReplaceDocument = [this] { return SaveOrDiscardChanges(); };
+    recovery.Recover = [this](const TJournalContents& journal, bool fromFile) {
+        const auto work = MainOtherProgramChanges->Working();
+        const QString path = QString::fromStdString(journal.base->path);
+        const QString name = path.isEmpty() ? UntitledName : QFileInfo(path).fileName();
+        const auto progress = Platform().ShowProgress(this, ProductTitle, OpeningFile.arg(name), true);
+        return MainDocument->Recover(*journal.base, journal.changes, fromFile,
+                                     [&progress](qint64 done, qint64 total) { return progress->Step(done, total); });
+    };
+    recovery.Offer(this, Platform(), UntitledName, ProductTitle);
 }
 
 // A file dropped from the file manager opens as Open would open the file chosen
@@ -330,6 +353,7 @@ void TMarvoltMain::DoFileExit()
     const TMessageAnswer answer = AskToSave(ExitPromptStart + DocumentName() + ExitPromptEnd);
     if (answer == TMessageAnswer::Cancel || (answer == TMessageAnswer::Yes && !DoFileSave()))
         return;
+    MainJournal->Discard();
     Platform().Halt(0);
 }
 

@@ -18,6 +18,7 @@ class QCloseEvent;
 class QEvent;
 class QLabel;
 class QShowEvent;
+class TDocumentJournal;
 class TFindDialog;
 class TOtherProgramChanges;
 class TReplaceDialog;
@@ -37,6 +38,8 @@ public:
     // The document, what another program does to its file, and the editor that shows the text.
     TDocument* MainDocument;
     TOtherProgramChanges* MainOtherProgramChanges;
+    // The recovery journal of the document's unsaved changes.
+    TDocumentJournal* MainJournal;
     TRichEdit* MainMemo;
     TFileDialog MainOpenDialog;
     TFileDialog MainSaveDialog;
@@ -51,8 +54,12 @@ public:
     TAngleDialog MainAngleDialog;
 
     // Opens the file named on the command line as Open would, once the message
-    // loop runs; a relative path is taken from the working directory of now.
+    // loop runs; a relative path is taken from the working directory of now. The recovery
+    // journals are offered once it is open, never from inside its progress window's loop.
     void OpenCommandLineFile(const QString& argument);
+    // Offers, one after another, the unsaved texts of programs that ended without saving them;
+    // run at start.
+    void RecoverJournals();
 
     // The handlers of the menu, the find and replace dialogs, the editor and the close request.
     void FileOpenClick();

@@ -2,6 +2,7 @@
 
 #include "document/Document.h"
 #include "platform/Application.h"
+#include "platform/JournalFile.h"
 #include "platform/QtPlatform.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedPlatform.h"
@@ -10,6 +11,7 @@
 #include "widgets/RichEdit.h"
 
 #include <QAction>
+#include <QDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,8 @@ class MainWindowFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // No recovery journal that an earlier test's window left is offered.
+        QDir(RecoveryFolder()).removeRecursively();
         scope.emplace(CreatePlatform());
         scope->Keep(StartDir);
         platform = &scope->platform;

@@ -28,6 +28,8 @@ public:
     // Unmodified only where the file was last written or read, with nothing changed outside the
     // history since.
     bool Modified() const { return current_.changedOutsideHistory || current_.savePoint != current_.history.size(); }
+    // How many times another whole text took the text's place (Replace all and its Undo).
+    std::size_t WholeTextChanges() const { return wholeTextChanges_; }
 
     // A new document, or one just read: no history and nothing set aside.
     void Reset(std::string text, TLineBreak lineBreak = TLineBreak::CrLf)
@@ -68,6 +70,7 @@ public:
     // style, waits for Undo.
     void ReplaceWholeText(std::string text, TLineBreak lineBreak)
     {
+        ++wholeTextChanges_;
         setAside_.push_back(std::move(current_));
         current_ = TText{std::move(text), lineBreak};
         current_.changedOutsideHistory = true;
@@ -86,6 +89,7 @@ public:
     {
         if (current_.history.empty()) {
             if (!setAside_.empty()) {
+                ++wholeTextChanges_;
                 current_ = std::move(setAside_.back());
                 setAside_.pop_back();
             }
@@ -195,4 +199,5 @@ private:
 
     TText current_;
     std::vector<TText> setAside_;
+    std::size_t wholeTextChanges_ = 0;
 };

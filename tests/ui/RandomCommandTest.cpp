@@ -1,6 +1,7 @@
 #include "core/TextAngles.h"
 #include "core/TextEncoding.h"
 #include "core/TextRoom.h"
+#include "document/DocumentJournal.h"
 #include "platform/RegionalSettings.h"
 #include "support/FileBytes.h"
 #include "support/MainWindowFixture.h"
@@ -65,6 +66,20 @@ protected:
     {
         TearDown();
         SetUp();
+    }
+
+    // The window goes without any of its closing steps, as a kill would end it, and a new one
+    // starts and offers what the old one left.
+    void Crash()
+    {
+        // The end of the last keystroke's turn of the event loop, which a kill a moment later
+        // lets pass.
+        QCoreApplication::sendPostedEvents(window->MainJournal);
+        Application()->SetMainForm(nullptr);
+        window.reset();
+        window = std::make_unique<TMarvoltMain>(nullptr);
+        Application()->SetMainForm(window.get());
+        window->RecoverJournals();
     }
 };
 
@@ -453,7 +468,7 @@ std::pair<std::string, std::size_t> ReplacedText(const std::string& utf8, const 
 enum class TKind {
     Type, Delete, Backspace, Cut, Copy, Paste, DeleteSelection, Undo, ReplaceAll, WordWrap, GoToLine,
     DateLine, New, Save, SaveAs, OpenSaved, OpenUnreadable, OpenWrittenElsewhere, OtherProgramWrites, ComeBack, Reopen,
-    SaveEncoding, ConvertLineBreaks, ConvertAngles
+    SaveEncoding, ConvertLineBreaks, ConvertAngles, Crash
 };
 
 struct TCommand {
@@ -620,6 +635,7 @@ std::string Describe(const TCommand& c, const TScript& script)
         else
             out << ", cancelled";
         break;
+    case TKind::Crash: out << "crash: the window is dropped as a kill would drop it, and a new one starts"; break;
     }
     for (const std::string& window : script.windows)
         out << "; " << window;
@@ -656,6 +672,12 @@ struct TWindowModel {
     // editor keeps each as three characters of a byte, which a Backspace takes apart, as
     // Scintilla holds them, and the model does not follow that. No command drawn leads here.
     bool unforeseen = false;
+    // The recovery journal of the document's unsaved changes: none while it is unmodified, else
+    // one that starts from its file or one that holds a whole text (the document was untitled,
+    // its file was another by the first change, or a whole text took the place of it since); and
+    // whether a journal that a recovery could not apply waits for the next start.
+    enum class TJournal { None, FromFile, WholeText } journal = TJournal::None;
+    bool keptJournal = false;
 
     QString PathOf(const QString& name) const { return QDir(folder).filePath(name); }
     QString Caption() const { return QStringLiteral("Марвольт - ") + (path.isEmpty() ? QStringLiteral("Безымянный") : path); }
@@ -916,8 +938,74 @@ std::string DateLine(QTime time)
     return (FormatLongTime(time) + u' ' + FormatShortDate(ClockDate)).toStdString();
 }
 
+const QString RecoverJournal = QStringLiteral("Восстановить");
+const QString DeleteJournal = QStringLiteral("Удалить");
+
+// The new window offers a journal kept before, which the user deletes, then the document's own:
+// recovered as it was, without its history, unless the file it starts from is another now,
+// when the user is told and the journal kept.
+void Crash(TWindowModel& m, TScript& script)
+{
+    if (std::exchange(m.keptJournal, false))
+        script.Choice("the recovery of a journal kept before", DeleteJournal);
+    const bool refused = m.journal == TWindowModel::TJournal::FromFile && m.changedOutside;
+    if (m.journal != TWindowModel::TJournal::None) {
+        script.Choice("the recovery question", RecoverJournal);
+        if (refused) {
+            script.Box("the file changed since the journal began", TMessageAnswer::Ok);
+            m.keptJournal = true;
+        } else {
+            ++script.progresses;
+        }
+    }
+    m.wordWrap = false;
+    m.askedAbout = false;
+    if (m.journal == TWindowModel::TJournal::None || refused) {
+        m.document.Reset("");
+        m.encoding = {};
+        BelongTo(m, QString());
+        m.journal = TWindowModel::TJournal::None;
+        m.caret = 0;
+        return;
+    }
+    m.document.Reset(m.document.Text(), m.document.LineBreak());
+    m.document.MarkChanged();
+    m.caret.reset();
+}
+
+// The journal follows the document: it starts at the first change after the document was read,
+// saved or made new, from the file when the file still is as the document read it, and goes
+// once the document is unmodified.
+void FollowJournal(TWindowModel& m, std::size_t wholeTextChangesBefore, bool changedOutsideBefore)
+{
+    const bool wholeText = m.document.WholeTextChanges() != wholeTextChangesBefore;
+    if (!m.document.Modified())
+        m.journal = TWindowModel::TJournal::None;
+    else if (m.journal == TWindowModel::TJournal::None)
+        m.journal = wholeText || m.path.isEmpty() || changedOutsideBefore ? TWindowModel::TJournal::WholeText
+                                                                           : TWindowModel::TJournal::FromFile;
+    else if (wholeText)
+        m.journal = TWindowModel::TJournal::WholeText;
+}
+
+TScript ApplyToWindow(TWindowModel& m, const TCommand& c);
+
 // Applies the command to the model; what its windows will be asked and answer.
 TScript Apply(TWindowModel& m, const TCommand& c)
+{
+    if (c.kind == TKind::Crash) {
+        TScript script;
+        Crash(m, script);
+        return script;
+    }
+    const std::size_t wholeTextChanges = m.document.WholeTextChanges();
+    const bool changedOutside = m.changedOutside;
+    TScript script = ApplyToWindow(m, c);
+    FollowJournal(m, wholeTextChanges, changedOutside);
+    return script;
+}
+
+TScript ApplyToWindow(TWindowModel& m, const TCommand& c)
 {
     TScript script;
     const std::string& text = m.document.Text();
@@ -996,6 +1084,7 @@ TScript Apply(TWindowModel& m, const TCommand& c)
     case TKind::SaveEncoding: ChooseSaveEncoding(m, c); break;
     case TKind::ConvertLineBreaks: ConvertLineBreaksIn(m, c); break;
     case TKind::ConvertAngles: ConvertAnglesIn(m, c, script); break;
+    case TKind::Crash: break;
     }
     return script;
 }
@@ -1086,6 +1175,7 @@ const std::pair<TKind, int> KindWeights[] = {
     {TKind::SaveEncoding, 2},
     {TKind::ConvertLineBreaks, 2},
     {TKind::ConvertAngles, 3},
+    {TKind::Crash, 2},
 };
 
 class TCommandGenerator {
@@ -1505,6 +1595,7 @@ protected:
         case TKind::SaveEncoding: Choose("EncodingSave", QString::fromUtf8(SaveEncodingCaption(c.saveEncoding))); break;
         case TKind::ConvertLineBreaks: Choose("EncodingLineBreaks", QString::fromUtf8(LineBreakCaption(c.lineBreak))); break;
         case TKind::ConvertAngles: RunOn(c, "ToolsAngles"); break;
+        case TKind::Crash: Crash(); break;
         }
     }
 
