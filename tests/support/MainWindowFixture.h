@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/Document.h"
+#include "document/DocumentJournal.h"
 #include "platform/Application.h"
 #include "platform/JournalFile.h"
 #include "platform/QtPlatform.h"
@@ -52,6 +53,19 @@ protected:
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         window->MainMemo->setFocus();
+    }
+
+    // The window goes without any of its closing steps, as a kill would end it, and a new one
+    // starts.
+    void Crash()
+    {
+        // The end of the last keystroke's turn of the event loop, which a kill a moment later
+        // lets pass.
+        QCoreApplication::sendPostedEvents(window->MainJournal);
+        Application()->SetMainForm(nullptr);
+        window.reset();
+        window = std::make_unique<TMarvoltMain>(nullptr);
+        Application()->SetMainForm(window.get());
     }
 
     void Type(const QString& text) { TypeText(window->MainMemo, text); }

@@ -37,19 +37,6 @@ protected:
         return QDir(RecoveryFolder()).entryList({QStringLiteral("*.journal")}, QDir::Files);
     }
 
-    // The window goes without any of its closing steps, as a kill would end it, and a new one
-    // starts.
-    void Crash()
-    {
-        // The end of the last keystroke's turn of the event loop, which a kill a moment later
-        // lets pass.
-        QCoreApplication::sendPostedEvents(window->MainJournal);
-        Application()->SetMainForm(nullptr);
-        window.reset();
-        window = std::make_unique<TMarvoltMain>(nullptr);
-        Application()->SetMainForm(window.get());
-    }
-
     void OpenFile()
     {
         platform->dialogAnswers.push_back(path);

@@ -68,17 +68,10 @@ protected:
         SetUp();
     }
 
-    // The window goes without any of its closing steps, as a kill would end it, and a new one
-    // starts and offers what the old one left.
-    void Crash()
+    // A kill, and a new window that offers what the old one left.
+    void CrashAndRecover()
     {
-        // The end of the last keystroke's turn of the event loop, which a kill a moment later
-        // lets pass.
-        QCoreApplication::sendPostedEvents(window->MainJournal);
-        Application()->SetMainForm(nullptr);
-        window.reset();
-        window = std::make_unique<TMarvoltMain>(nullptr);
-        Application()->SetMainForm(window.get());
+        Crash();
         window->RecoverJournals();
     }
 };
@@ -1595,7 +1588,7 @@ protected:
         case TKind::SaveEncoding: Choose("EncodingSave", QString::fromUtf8(SaveEncodingCaption(c.saveEncoding))); break;
         case TKind::ConvertLineBreaks: Choose("EncodingLineBreaks", QString::fromUtf8(LineBreakCaption(c.lineBreak))); break;
         case TKind::ConvertAngles: RunOn(c, "ToolsAngles"); break;
-        case TKind::Crash: Crash(); break;
+        case TKind::Crash: CrashAndRecover(); break;
         }
     }
 
