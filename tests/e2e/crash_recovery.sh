@@ -51,6 +51,15 @@ EOF_PY
   *) fail "unknown kind \"$kind\"" ;;
 esac
 
+journal_holds_the_text() {
+  app_running
+  local journal
+  for journal in "$recovery"/*.journal; do
+    [[ -f $journal ]] && (($(stat -c %s "$journal") > 100000000)) && return 0
+  done
+  return 1
+}
+
 start_marvolt "$docs" "${russian_locale[@]}" "${arguments[@]}"
 find_window "$caption"
 main_window=$window
@@ -65,6 +74,9 @@ if [[ $kind == large ]]; then
   type_text "."
   xdotool key alt+Cyrillic_ve Escape
   wait_until window_gone "$replace_dialog" || fail "Esc did not close the replace dialog"
+  # The keystrokes come 0.2 s before the kill, not the Replace all: the test goes on once the
+  # journal holds its whole text, however slow the build (the sanitizer one is).
+  wait_until journal_holds_the_text || fail "no journal of the replaced text in $recovery"
 fi
 focus "$main_window"
 xdotool key ctrl+End

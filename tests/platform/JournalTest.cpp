@@ -57,7 +57,9 @@ std::vector<std::string> Described(const TJournalContents& contents)
 
 TEST(JournalFormatTest, RecordsReadBackAsWritten)
 {
-    const TJournalContents contents = Journal::Read(Joined(SampleRecords(), SampleRecords().size()));
+    // The contents look into the bytes, which must outlive them.
+    const std::string bytes = Joined(SampleRecords(), SampleRecords().size());
+    const TJournalContents contents = Journal::Read(bytes);
     ASSERT_FALSE(contents.foreign);
     EXPECT_FALSE(contents.damaged);
     ASSERT_TRUE(contents.base);
