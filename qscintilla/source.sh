@@ -15,14 +15,21 @@ apply_patch() {
 }
 
 # make_library SOURCE LOG: builds the static library in SOURCE/src; run again, it
-# recompiles only what changed since. QMAKE names the qmake of the Qt to build for,
-# the system's by default, and CROSS_COMPILE the compilers' prefix for another system.
+# recompiles only what changed since. QMAKE_QTCONF names the configuration of another
+# Qt to build for, the system's by default, and CROSS_CC, CROSS_CXX, CROSS_AR and
+# CROSS_RANLIB the tools for its system, which the system's qmake must know before it
+# reads that system's specification.
 make_library() {
   (
     cd "$1/src"
+    local cross=()
+    if [[ -n ${CROSS_CXX:-} ]]; then
+      cross=(-early "QMAKE_CC=$CROSS_CC" "QMAKE_CXX=$CROSS_CXX" "QMAKE_LINK=$CROSS_CXX"
+        "QMAKE_LINK_C=$CROSS_CC" "QMAKE_AR=$CROSS_AR cqs" "QMAKE_RANLIB=$CROSS_RANLIB" -before)
+    fi
     # Without the language lexers, which a plain-text editor never uses: two thirds
     # of the sources and of the build time.
-    "${QMAKE:-qmake6}" ${CROSS_COMPILE:+CROSS_COMPILE=$CROSS_COMPILE} \
+    qmake6 ${QMAKE_QTCONF:+-qtconf "$QMAKE_QTCONF"} "${cross[@]}" \
       CONFIG+=staticlib CONFIG+=release CONFIG-=debug_and_release CONFIG+=force_debug_info \
       -after 'SOURCES -= $$files(../scintilla/lexers/*.cpp) $$files(qscilexer?*.cpp)' \
       'SOURCES -= ../scintilla/src/Catalogue.cpp ../scintilla/src/ExternalLexer.cpp' \
