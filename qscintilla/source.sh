@@ -18,7 +18,7 @@ apply_patch() {
 # recompiles only what changed since. QMAKE_QTCONF names the configuration of another
 # Qt to build for, the system's by default, and CROSS_CC, CROSS_CXX, CROSS_AR and
 # CROSS_RANLIB the tools for its system, which the system's qmake must know before it
-# reads that system's specification.
+# reads that system's mkspec.
 make_library() {
   (
     cd "$1/src"

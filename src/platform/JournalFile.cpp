@@ -44,7 +44,7 @@ QString RecoveryFolder()
     return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                                     QStringLiteral("/Marvolt/recovery"));
 #else
-    // The base directory specification: a relative XDG_STATE_HOME is to be ignored.
+    // As freedesktop.org's base directories have it: a relative XDG_STATE_HOME is to be ignored.
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
     if (!QDir::isAbsolutePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
